@@ -1,0 +1,6 @@
+#include "app/handlers.h"
+
+int main(int argc, char** argv)
+{
+    return tessaron::RunMainProgram(argc, argv);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The decoding package: decodes the QR Code symbols in a picture file through
+// the decode library "quelt.dll" in the install folder.
+#include "platform/text.h"
+
+#include <cstdint>
+#include <vector>
+
+using DecodeStatus = int32_t;
+
+// Statuses: 0 success, 1 no symbol, 2 file not found, 3 read error, 4 image
+// error, 5 file in use, 6 out of memory, 7 other failure. Outputs are appended
+// to, one element per symbol; on failure nothing is written (symbolCount too).
+// The corner arrays come as point 0 x, y, point 1 x, y, point 3 x, y, point 2 x, y.
+DecodeStatus 开始解码二维码(const GbkText& path,
+                            std::vector<GbkText>& decodedTexts,
+                            std::vector<int32_t>& errorLevels,
+                            std::vector<int32_t>& symbolVersions,
+                            int32_t& symbolCount,
+                            std::vector<int32_t>& x0, std::vector<int32_t>& y0,
+                            std::vector<int32_t>& x1, std::vector<int32_t>& y1,
+                            std::vector<int32_t>& x3, std::vector<int32_t>& y3,
+                            std::vector<int32_t>& x2, std::vector<int32_t>& y2);

@@ -1,0 +1,50 @@
+#include "files.h"
+#include "paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+bool pathExists(const GbkText& path)
+{
+    return QFileInfo::exists(hostPath(path));
+}
+
+bool createFolder(const GbkText& path)
+{
+    const QString p = hostPath(path);
+    QFileInfo info(p);
+    return QDir(info.absolutePath()).mkdir(info.fileName());
+}
+
+bool writeFile(const GbkText& path, const QByteArray& bytes)
+{
+    QFile f(hostPath(path));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+QByteArray readFile(const GbkText& path)
+{
+    QFile f(hostPath(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool deleteFile(const GbkText& path)
+{
+    return QFile::remove(hostPath(path));
+}
+
+qint64 fileSize(const GbkText& path)
+{
+    QFileInfo info(hostPath(path));
+    return info.exists() ? info.size() : -1;
+}
+
+} // namespace platform

@@ -1,0 +1,141 @@
+#include "image.h"
+#include "paths.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace platform {
+namespace {
+
+const char* formatName(int code)
+{
+    switch (code) {
+    case ImageBmp: return "bmp";
+    case ImageGif: return "gif";
+    case ImageJpg: return "jpg";
+    case ImageTif: return "tif";
+    default: return nullptr;
+    }
+}
+
+QImage readFrom(QImageReader& reader, int formatCode)
+{
+    reader.setAllocationLimit(ImageAllocationLimitMiB);
+    reader.setDecideFormatFromContent(true);
+    if (const char* f = formatName(formatCode))
+        reader.setFormat(f);
+    QImage image = reader.read();
+    if (image.isNull() && formatCode != ImageByContent) {
+        // The code names the expected kind; content decides when they differ.
+        reader.device()->seek(0);
+        reader.setFormat(QByteArray());
+        image = reader.read();
+    }
+    return image;
+}
+
+bool writeTo(QIODevice* device, const QImage& image, int formatCode)
+{
+    const char* f = formatName(formatCode == ImageByContent ? ImageBmp : formatCode);
+    if (!f || image.isNull())
+        return false;
+    QImageWriter writer(device, f);
+    if (formatCode == ImageJpg)
+        writer.setQuality(100);
+    if (formatCode == ImageTif)
+        writer.setCompression(1);  // lossless LZW
+    return writer.write(image);
+}
+
+} // namespace
+
+QImage readImage(const QString& hostFile, int formatCode)
+{
+    QFile file(hostFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&file);
+    return readFrom(reader, formatCode);
+}
+
+QImage readImage(const QByteArray& bytes, int formatCode)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readFrom(reader, formatCode);
+}
+
+bool ImageObject::load(const GbkText& path, int formatCode)
+{
+    QImage img = readImage(hostPath(path), formatCode);
+    if (img.isNull())
+        return false;
+    image_ = std::move(img);
+    return true;
+}
+
+bool ImageObject::loadFromBytes(const QByteArray& bytes, int formatCode)
+{
+    QImage img = readImage(bytes, formatCode);
+    if (img.isNull())
+        return false;
+    image_ = std::move(img);
+    return true;
+}
+
+bool ImageObject::save(const GbkText& path, int formatCode) const
+{
+    QFile file(hostPath(path));
+    if (image_.isNull() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return writeTo(&file, image_, formatCode);
+}
+
+QByteArray ImageObject::encode(int formatCode) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeTo(&buffer, image_, formatCode))
+        return {};
+    return bytes;
+}
+
+bool ImageObject::crop(int x1, int y1, int x2, int y2)
+{
+    if (image_.isNull())
+        return false;
+    const QRect r = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().intersected(image_.rect());
+    if (r.isEmpty()) {
+        image_ = QImage();
+        return false;
+    }
+    image_ = image_.copy(r);
+    return true;
+}
+
+bool ImageObject::create(int width, int height)
+{
+    image_ = QImage(width, height, QImage::Format_RGB32);
+    if (image_.isNull())
+        return false;
+    image_.fill(Qt::white);
+    return true;
+}
+
+QRgb ImageObject::pixel(int x, int y) const
+{
+    return image_.valid(x, y) ? image_.pixel(x, y) : 0;
+}
+
+void ImageObject::setPixel(int x, int y, QRgb color)
+{
+    if (image_.valid(x, y))
+        image_.setPixel(x, y, color);
+}
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#include "paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace platform {
+
+QString prefixDir()
+{
+    QString prefix = qEnvironmentVariable("TESSARON_PREFIX");
+    if (prefix.isEmpty()) {
+        QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        if (data.isEmpty())
+            data = QDir::homePath() + QStringLiteral("/.local/share");
+        prefix = data + QStringLiteral("/tessaron");
+    }
+    return QDir::cleanPath(prefix);
+}
+
+static bool isDrivePath(const QString& p)
+{
+    return p.size() >= 2 && p[1] == u':' && p[0].isLetter() && p[0].unicode() < 128
+           && (p.size() == 2 || p[2] == u'\\' || p[2] == u'/');
+}
+
+QString hostPath(const GbkText& path)
+{
+    const QString p = toUnicode(path);
+#ifdef Q_OS_WIN
+    return p;
+#else
+    if (!isDrivePath(p))
+        return p;
+    const QString driveDir = prefixDir() + QStringLiteral("/drive_") + p[0].toLower();
+    // The prefix is made on first use; a prefix that cannot be made means no drive.
+    QDir().mkpath(driveDir);
+    QString rest = p.mid(2);
+    rest.replace(u'\\', u'/');
+    while (rest.startsWith(u'/'))
+        rest.remove(0, 1);
+    if (rest.compare(QStringLiteral("nul"), Qt::CaseInsensitive) == 0)
+        return driveDir;  // "X:\nul" exists whenever the drive exists
+    return rest.isEmpty() ? driveDir : driveDir + u'/' + rest;
+#endif
+}
+
+GbkText programPath(const QString& hostFile)
+{
+#ifdef Q_OS_WIN
+    return fromUnicode(hostFile);
+#else
+    const QString prefix = prefixDir() + QStringLiteral("/drive_");
+    const QString abs = QDir::cleanPath(QDir(hostFile).absolutePath());
+    if (abs.startsWith(prefix) && abs.size() > prefix.size()
+        && (abs.size() == prefix.size() + 1 || abs[prefix.size() + 1] == u'/')) {
+        QString rest = abs.mid(prefix.size() + 1);
+        rest.replace(u'/', u'\\');
+        return fromUnicode(abs[prefix.size()].toUpper() + QStringLiteral(":") + (rest.isEmpty() ? QStringLiteral("\\") : rest));
+    }
+    return fromUnicode(hostFile);
+#endif
+}
+
+} // namespace platform

@@ -1,0 +1,166 @@
+#include "widgets.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace platform {
+
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent)
+{
+    setScaledContents(true);
+}
+
+void PictureBox::setPicture(const QByteArray& bytes)
+{
+    bytes_ = bytes;
+    QPixmap p;
+    if (!bytes.isEmpty() && p.loadFromData(bytes))
+        setPixmap(p);
+    else
+        clear();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit leftButtonReleased(int(e->position().x()), int(e->position().y()), modifierState(e->modifiers()));
+    QLabel::mouseReleaseEvent(e);
+}
+
+SpinControl::SpinControl(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* down = new QToolButton(this);
+    auto* up = new QToolButton(this);
+    down->setObjectName(QStringLiteral("down"));
+    up->setObjectName(QStringLiteral("up"));
+    down->setArrowType(Qt::LeftArrow);
+    up->setArrowType(Qt::RightArrow);
+    for (QToolButton* b : {down, up}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(b);
+    }
+    connect(down, &QToolButton::clicked, this, [this] { emit pressed(-1); });
+    connect(up, &QToolButton::clicked, this, [this] { emit pressed(1); });
+}
+
+int virtualKeyCode(int k)
+{
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
+    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_Pause: return 0x13;
+    case Qt::Key_CapsLock: return 0x14;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    default: return 0;
+    }
+}
+
+int modifierState(Qt::KeyboardModifiers m)
+{
+    return (m.testFlag(Qt::ControlModifier) ? 1 : 0) + (m.testFlag(Qt::ShiftModifier) ? 2 : 0)
+           + (m.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+DataEdit::DataEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+GbkText DataEdit::gbkText() const
+{
+    QString t = toPlainText();
+    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return fromUnicode(t);
+}
+
+void DataEdit::setGbkText(const GbkText& text)
+{
+    QString t = toUnicode(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setPlainText(t);
+}
+
+bool DataEdit::roomFor(const QString& insert) const
+{
+    if (limit_ <= 0)
+        return true;
+    const QString selected = textCursor().selectedText();
+    QString ins = insert;
+    ins.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const qsizetype now = gbkText().size() - fromUnicode(selected).size();
+    return now + fromUnicode(ins).size() <= limit_;
+}
+
+void DataEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (onKeyDown && !onKeyDown(virtualKeyCode(e->key()), modifierState(e->modifiers()))) {
+        e->accept();
+        return;
+    }
+    QString insert = e->text();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        insert = QStringLiteral("\n");
+    const bool typing = !insert.isEmpty() && (insert[0].isPrint() || insert == QStringLiteral("\n"));
+    if (typing && !roomFor(insert)) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void DataEdit::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    emit lostFocus();
+}
+
+void DataEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText() || limit_ <= 0)
+        return QPlainTextEdit::insertFromMimeData(source);
+    // Paste as much as the limit leaves room for.
+    QString t = source->text();
+    while (!t.isEmpty() && !roomFor(t))
+        t.chop(1);
+    if (!t.isEmpty())
+        insertPlainText(t);
+}
+
+BalloonTip::BalloonTip(QWidget* parent) : QObject(parent), parent_(parent) {}
+
+void BalloonTip::popUp(int x, int y, const GbkText& text, int style, bool closeButton)
+{
+    last_ = Shown{QPoint(x, y), toUnicode(text), style, closeButton};
+    ++count_;
+    QToolTip::showText(last_.at, last_.text, parent_);
+}
+
+} // namespace platform

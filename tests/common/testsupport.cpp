@@ -1,0 +1,181 @@
+#include "testsupport.h"
+
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QtTest>
+
+#include <gif_lib.h>
+#include <qrcodegen.hpp>
+
+namespace testsupport {
+
+TestPrefix::TestPrefix()
+{
+    hadPrefix_ = qEnvironmentVariableIsSet("TESSARON_PREFIX");
+    oldPrefix_ = qgetenv("TESSARON_PREFIX");
+    qputenv("TESSARON_PREFIX", dir_.path().toUtf8());
+}
+
+TestPrefix::~TestPrefix()
+{
+    if (hadPrefix_)
+        qputenv("TESSARON_PREFIX", oldPrefix_);
+    else
+        qunsetenv("TESSARON_PREFIX");
+}
+
+QString TestPrefix::driveC() const { return dir_.path() + QStringLiteral("/drive_c"); }
+
+QString TestPrefix::installFolder() const
+{
+    return driveC() + QStringLiteral("/Program Files/Vembrix/Tessaron3.0");
+}
+
+QString TestPrefix::inInstallFolder(const QString& name) const
+{
+    return installFolder() + u'/' + name;
+}
+
+QStringList TestPrefix::installFolderEntries() const
+{
+    QStringList l = QDir(installFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    l.sort();
+    return l;
+}
+
+static void copyInto(const QString& from, const QString& to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    if (from.isEmpty() || !QFile::copy(from, to))
+        qFatal("cannot install %s as %s", qPrintable(from), qPrintable(to));
+}
+
+void TestPrefix::installDecoderLibrary() const
+{
+    copyInto(builtDecoderLibrary(), inInstallFolder(QStringLiteral("quelt.dll")));
+}
+
+void TestPrefix::installReportEngine() const
+{
+    const QString target = inInstallFolder(QStringLiteral("gregn6.dll"));
+    copyInto(builtReportEngine(), target);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSARON_MSGBOX_LOG"), dir_.path() + QStringLiteral("/regsvr32-messages.log"));
+    p.setProcessEnvironment(env);
+    p.start(builtRegsvr32(), {QStringLiteral("C:\\Program Files\\Vembrix\\Tessaron3.0\\gregn6.dll")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qFatal("regsvr32 failed to register the report engine");
+}
+
+QString builtDecoderLibrary() { return QStringLiteral(TESSARON_QUELT_LIB); }
+QString builtReportEngine() { return QStringLiteral(TESSARON_REPORT_LIB); }
+QString builtRegsvr32() { return QStringLiteral(TESSARON_REGSVR32); }
+QString builtProgram() { return QStringLiteral(TESSARON_PROGRAM); }
+
+MessageRecorder::MessageRecorder()
+{
+    platform::setMessageBoxHook([this](const platform::MessageBoxCall& c) {
+        calls.push_back(c);
+        if (!answers.empty()) {
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return (c.flags & 0xF) == 4 ? int(platform::IDYES) : int(platform::IDOK);
+    });
+}
+
+MessageRecorder::~MessageRecorder() { platform::setMessageBoxHook({}); }
+
+DialogRecorder::DialogRecorder()
+{
+    platform::setFileDialogHook([this](const platform::FileDialogCall& c) -> std::optional<QString> {
+        calls.push_back(c);
+        if (answers.empty())
+            return std::nullopt;
+        const bool chosen = answers.front().has_value();
+        const QString name = chosen ? *answers.front() : QString();
+        answers.pop_front();
+        return chosen ? std::optional<QString>(name) : std::nullopt;
+    });
+}
+
+DialogRecorder::~DialogRecorder() { platform::setFileDialogHook({}); }
+
+qrcodegen::QrCode encodeSymbol(const QByteArray& data, int level, int version, int mask)
+{
+    using qrcodegen::QrCode;
+    using qrcodegen::QrSegment;
+    static const QrCode::Ecc eccs[] = {QrCode::Ecc::LOW, QrCode::Ecc::MEDIUM, QrCode::Ecc::QUARTILE,
+                                       QrCode::Ecc::HIGH};
+    std::vector<QrSegment> segs;
+    const std::string s = data.toStdString();
+    if (!data.isEmpty() && data.indexOf('\0') < 0 && QrSegment::isNumeric(s.c_str()))
+        segs.push_back(QrSegment::makeNumeric(s.c_str()));
+    else if (!data.isEmpty() && data.indexOf('\0') < 0 && QrSegment::isAlphanumeric(s.c_str()))
+        segs.push_back(QrSegment::makeAlphanumeric(s.c_str()));
+    else
+        segs.push_back(QrSegment::makeBytes(std::vector<std::uint8_t>(data.begin(), data.end())));
+    const int minV = version == 0 ? 1 : version;
+    const int maxV = version == 0 ? 40 : version;
+    return QrCode::encodeSegments(segs, eccs[level], minV, maxV, mask, false);
+}
+
+QImage drawSymbol(const qrcodegen::QrCode& qr, int moduleSize, int quietModules)
+{
+    const int n = qr.getSize();
+    const int side = (n + 2 * quietModules) * moduleSize;
+    QImage img(side, side, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (qr.getModule(x, y))
+                p.fillRect((x + quietModules) * moduleSize, (y + quietModules) * moduleSize, moduleSize,
+                           moduleSize, Qt::black);
+    return img;
+}
+
+QImage symbolImage(const QByteArray& data, int level, int version, int moduleSize, int quietModules, int mask)
+{
+    return drawSymbol(encodeSymbol(data, level, version, mask), moduleSize, quietModules);
+}
+
+static bool saveGif(const QImage& image, const QString& hostFile)
+{
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QVector<QRgb> table = indexed.colorTable();
+    int colors = 2;
+    while (colors < table.size())
+        colors *= 2;
+    table.resize(colors);
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(QFile::encodeName(hostFile).constData(), false, &error);
+    if (!gif)
+        return false;
+    ColorMapObject* map = GifMakeMapObject(colors, nullptr);
+    for (int i = 0; i < colors; ++i)
+        map->Colors[i] = GifColorType{GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])),
+                                      GifByteType(qBlue(table[i]))};
+    bool ok = EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map) == GIF_OK
+              && EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < indexed.height(); ++y)
+        ok = EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)), indexed.width()) == GIF_OK;
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && ok;
+}
+
+bool saveImage(const QImage& image, const QString& hostFile, const char* format, int quality)
+{
+    if (qstrcmp(format, "gif") == 0)
+        return saveGif(image, hostFile);
+    return image.save(hostFile, format, quality);
+}
+
+} // namespace testsupport

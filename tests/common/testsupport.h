@@ -1,0 +1,79 @@
+#pragma once
+// Shared test fixtures: a private prefix per test, message-box and dialog
+// recorders, and generated QR Code pictures.
+#include "platform/dialogs.h"
+#include "platform/msgbox.h"
+#include "platform/text.h"
+
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace qrcodegen { class QrCode; }
+
+namespace testsupport {
+
+// A fresh prefix (drive C:) for this test; restores the environment on destruction.
+class TestPrefix {
+public:
+    TestPrefix();
+    ~TestPrefix();
+    QString root() const { return dir_.path(); }
+    QString driveC() const;
+    QString installFolder() const;              // host path of the install folder
+    QString inInstallFolder(const QString& name) const;
+    QStringList installFolderEntries() const;   // file names, sorted
+    // Writes the built decode library as quelt.dll into the install folder.
+    void installDecoderLibrary() const;
+    // Writes the built report engine as gregn6.dll and registers it.
+    void installReportEngine() const;
+private:
+    QTemporaryDir dir_;
+    QByteArray oldPrefix_;
+    bool hadPrefix_ = false;
+};
+
+// Host file names of the libraries this build made (empty when not built).
+QString builtDecoderLibrary();
+QString builtReportEngine();
+QString builtRegsvr32();
+QString builtProgram();
+
+// Records every message box and answers from a queue (default: the first button).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    std::vector<platform::MessageBoxCall> calls;
+    std::deque<int> answers;
+    void clear() { calls.clear(); }
+};
+
+// Records every file dialog and answers from a queue (nullopt = cancel).
+class DialogRecorder {
+public:
+    DialogRecorder();
+    ~DialogRecorder();
+    std::vector<platform::FileDialogCall> calls;
+    std::deque<std::optional<QString>> answers;
+};
+
+// A QR Code of the bytes given, with level 0 L .. 3 H, version 0 (smallest) or
+// 1..40 and mask -1 (automatic) or 0..7, in byte mode unless the data allows
+// numeric or alphanumeric.
+qrcodegen::QrCode encodeSymbol(const QByteArray& data, int level, int version = 0, int mask = -1);
+
+// The symbol drawn black on white at moduleSize pixels per module with a quiet
+// zone of quietModules modules.
+QImage drawSymbol(const qrcodegen::QrCode& qr, int moduleSize = 4, int quietModules = 4);
+QImage symbolImage(const QByteArray& data, int level, int version = 0, int moduleSize = 4,
+                   int quietModules = 4, int mask = -1);
+
+// Writes an image in a host file with the given format ("bmp", "gif", "jpg", "tif").
+// Qt has no GIF writer: GIF goes through giflib.
+bool saveImage(const QImage& image, const QString& hostFile, const char* format, int quality = 95);
+
+} // namespace testsupport
