@@ -4,4 +4,4 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-exec "${TESSARON_BUILD_DIR:-$root/build}/app/tessaron" "$@"
+exec "${TESSARON_BUILD_DIR:-$root/build}/bin/tessaron" "$@"
