@@ -60,6 +60,10 @@ public:
     QAction* 检测更新 = nullptr;
     QAction* 关于 = nullptr;
     QAction* 作者主页 = nullptr;
+
+protected:
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 };
 
 } // namespace tessaron
