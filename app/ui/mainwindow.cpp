@@ -106,6 +106,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     气球提示框1 = new BalloonTip(图片框原);
     气球提示框1->setObjectName(QStringLiteral("气球提示框1"));
 
+    拖放对象1 = new platform::DropTarget(this);
+    拖放对象1->setObjectName(QStringLiteral("拖放对象1"));
+
     通用对话框导入.kind = platform::DialogKind::Open;
     通用对话框导入.filter = platform::fromUnicode(QStringLiteral("*.JPG *.BMP *.TIF *.GIF|*.JPG;*.BMP;*.TIF;*.GIF"));
     通用对话框导出.kind = platform::DialogKind::Save;
@@ -138,6 +141,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(编辑框数据, &DataEdit::lostFocus, this, [this] { RegenerateIfDataPresent(*this); });
     connect(按钮生成, &QPushButton::clicked, this, [this] { GenerateSymbol(*this); });
     connect(按钮导出, &QPushButton::clicked, this, [this] { OnExportClick(*this); });
+    connect(拖放对象1, &platform::DropTarget::filesDropped, this,
+            [this](const GbkText& names) { OnPictureDropped(*this, names); });
     connect(打开, &QAction::triggered, this, [this] { OnOpenMenu(*this); });
     connect(从屏幕上导入, &QAction::triggered, this, [this] { ImportFromScreen(*this); });
     connect(退出, &QAction::triggered, this, [this] { OnExitMenu(*this); });
