@@ -38,6 +38,17 @@ QByteArray readFile(const GbkText& path)
     return f.readAll();
 }
 
+QByteArray readFile(const GbkText& path, qint64 maxBytes)
+{
+    const QString host = hostPath(path);
+    if (!QFileInfo(host).isFile())
+        return {};
+    QFile f(host);
+    if (!f.open(QIODevice::ReadOnly) || f.isSequential())
+        return {};
+    return f.read(qMin(f.size(), qMax<qint64>(0, maxBytes)));
+}
+
 bool deleteFile(const GbkText& path)
 {
     return QFile::remove(hostPath(path));

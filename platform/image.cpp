@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 
 namespace platform {
 namespace {
@@ -36,17 +37,33 @@ QImage readFrom(QImageReader& reader, int formatCode)
     return image;
 }
 
+// JPEG and BMP hold no transparency; the writers would turn transparent
+// pixels black, so they are laid on white as a viewer shows them.
+QImage opaque(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage out(image.size(), QImage::Format_RGB32);
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, image);
+    return out;
+}
+
 bool writeTo(QIODevice* device, const QImage& image, int formatCode)
 {
-    const char* f = formatName(formatCode == ImageByContent ? ImageBmp : formatCode);
+    const int code = formatCode == ImageByContent ? ImageBmp : formatCode;
+    const char* f = formatName(code);
     if (!f || image.isNull())
         return false;
     QImageWriter writer(device, f);
-    if (formatCode == ImageJpg)
+    if (code == ImageJpg)
         writer.setQuality(100);
-    if (formatCode == ImageTif)
+    if (code == ImageTif)
         writer.setCompression(1);  // lossless LZW
-    return writer.write(image);
+    return writer.write(code == ImageTif ? image : opaque(image));
 }
 
 } // namespace
@@ -109,7 +126,10 @@ bool ImageObject::crop(int x1, int y1, int x2, int y2)
 {
     if (image_.isNull())
         return false;
-    const QRect r = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().intersected(image_.rect());
+    // Both corners inside, whichever of them lies left or above (QRect::normalized
+    // would leave one out when they are swapped).
+    const QRect r = QRect(QPoint(qMin(x1, x2), qMin(y1, y2)), QPoint(qMax(x1, x2), qMax(y1, y2)))
+                        .intersected(image_.rect());
     if (r.isEmpty()) {
         image_ = QImage();
         return false;
