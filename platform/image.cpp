@@ -126,8 +126,6 @@ bool ImageObject::crop(int x1, int y1, int x2, int y2)
 {
     if (image_.isNull())
         return false;
-    // Both corners inside, whichever of them lies left or above (QRect::normalized
-    // would leave one out when they are swapped).
     const QRect r = QRect(QPoint(qMin(x1, x2), qMin(y1, y2)), QPoint(qMax(x1, x2), qMax(y1, y2)))
                         .intersected(image_.rect());
     if (r.isEmpty()) {

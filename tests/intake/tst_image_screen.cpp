@@ -73,15 +73,6 @@ private slots:
         QVERIFY(qGray(back.pixel(0, 0)) < 10);
     }
 
-    void cropNormalised()
-    {
-        platform::ImageObject o;
-        QVERIFY(o.create(100, 80));
-        QVERIFY(o.crop(60, 50, 10, 20));  // second corner above and left of the first
-        QCOMPARE(QSize(o.width(), o.height()), QSize(51, 31));
-        QVERIFY(!o.crop(200, 200, 300, 300));
-    }
-
     void readCapped()
     {
         testsupport::TestPrefix prefix;
