@@ -7,6 +7,7 @@
 #include "photo.h"
 #include "platform/files.h"
 #include "platform/image.h"
+#include "platform/paths.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -414,6 +415,8 @@ private slots:
         QTest::newRow("no symbol") << "white" << tip(QStringLiteral("没有找到二维码"), 64);
         QTest::newRow("working copy missing") << "missing" << tip(QStringLiteral("文件未找到"), 0);
         QTest::newRow("working copy not a picture") << "garbage" << tip(QStringLiteral("图像错误"), 0);
+        QTest::newRow("working copy in use") << "locked" << tip(QStringLiteral("文件被占用 无法打开"), 0);
+        QTest::newRow("working copy too large to decode") << "huge" << tip(QStringLiteral("内存不足"), 0);
     }
     void failedDecodeChangesNothing()
     {
@@ -429,8 +432,15 @@ private slots:
             OpenPicture(*w, gbk(picture(QStringLiteral("white.bmp"), white, "bmp")));
         } else {
             const GbkText copy = workingCopyName(kind.toLatin1(), 1);
-            if (kind == QLatin1String("garbage"))
+            if (kind == QLatin1String("garbage") || kind == QLatin1String("locked"))
                 QVERIFY(platform::writeFile(copy, QByteArray(4096, 'x')));
+            else if (kind == QLatin1String("huge"))
+                QVERIFY(platform::writeFile(copy, hugeJpeg()));
+            std::optional<testsupport::FileLocker> lock;
+            if (kind == QLatin1String("locked")) {
+                lock.emplace(platform::hostPath(copy), testsupport::FileLocker::WholeFileLock);
+                QVERIFY(lock->locked());
+            }
             DecodePicture(*w, copy);
         }
 

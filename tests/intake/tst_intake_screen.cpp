@@ -38,7 +38,7 @@ private slots:
         for (int i = 0; i <= 40; ++i)
             w.组合框版本->addItem(QString::number(i));
         w.组合框版本->setCurrentIndex(0);
-        w.move(0, 0);
+        w.setGeometry(0, 0, 530, 390);
         w.show();
         w.raise();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

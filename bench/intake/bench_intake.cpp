@@ -1,0 +1,154 @@
+// Times OpenPicture end to end (load, working copy, decode, crop, render,
+// re-decode) on a 12-megapixel phone JPEG and on a 100 MB BMP, and reports
+// the peak memory of the process that ran it (getrusage ru_maxrss).
+//
+// bench_intake                 makes both pictures and runs each in a fresh process
+// bench_intake make JPEG BMP   makes the two pictures
+// bench_intake run FILE        runs one picture (the figures of that process alone)
+#include "app/handlers.h"
+#include "app/intake/intake.h"
+#include "app/startup/globals.h"
+#include "app/ui/mainwindow.h"
+#include "decode/quelt.h"
+#include "photo.h"
+#include "platform/files.h"
+#include "platform/image.h"
+#include "platform/misc.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace tessaron;
+
+namespace {
+
+const QByteArray Data = "https://tessaron.example/bench/intake?size=large";
+
+double peakMiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+QImage photoOf(const QSize& size, quint32 seed)
+{
+    return testphoto::phonePhoto(testsupport::symbolImage(Data, 1, 10, 8), size, seed, 3).image;
+}
+
+int runOne(const QString& picture)
+{
+    testsupport::TestPrefix prefix;
+    testsupport::MessageRecorder messages;
+    prefix.installDecoderLibrary();
+    prefix.installReportEngine();
+    MainWindow w;
+    for (int i = 0; i <= 40; ++i)
+        w.组合框版本->addItem(QString::number(i));
+    w.组合框版本->setCurrentIndex(0);
+    const GbkText path = platform::fromUnicode(picture);
+    const double baseline = peakMiB();
+
+    QElapsedTimer t;
+    t.start();
+    OpenPicture(w, path);
+    const qint64 total = t.elapsed();
+    const double peak = peakMiB();
+    const bool decoded = w.编辑框数据->gbkText() == Data;
+    const bool rendered = w.图片框后->hasPicture();
+
+    // The steps one by one, after the peak has been read.
+    t.restart();
+    const QByteArray bytes = platform::readFile(path, FileSizeLimit);
+    platform::ImageObject image;
+    image.loadFromBytes(bytes, pictureFormatCode(path));
+    const qint64 load = t.restart();
+    const QSize size(image.width(), image.height());
+    const GbkText copy = workingCopyName(bytes, platform::tickCount());
+    image.save(copy, platform::ImageJpg);
+    const qint64 save = t.restart();
+    std::vector<GbkText> texts;
+    std::vector<int32_t> a, b, x0, y0, p1, x3, y3, x2, y2;
+    int32_t n = 0;
+    const DecodeStatus status = 开始解码二维码(copy, texts, a, b, n, x0, y0, p1, p1, x3, y3, x2, y2);
+    const qint64 decode = t.restart();
+    platform::deleteFile(copy);
+    if (status == 0)
+        image.crop(x0[0], y0[0], x2[0], y2[0]);
+    const QByteArray crop = image.encode(platform::ImageJpg);
+    const qint64 cropping = t.restart();
+    GenerateSymbol(w);
+    const qint64 render = t.elapsed();
+
+    std::printf("%s: %lld bytes, %dx%d pixels\n", qPrintable(QFileInfo(picture).fileName()),
+                QFileInfo(picture).size(), size.width(), size.height());
+    std::printf("  OpenPicture end to end: %lld ms; peak memory %.0f MiB (%.0f MiB before it)\n", total, peak,
+                baseline);
+    std::printf("  decoded: %s, preview rendered: %s, messages: %zu\n", decoded ? "yes" : "NO",
+                rendered ? "yes" : "NO", messages.calls.size());
+    std::printf("  steps: read+load %lld ms, working copy %lld ms, decode %lld ms (status %d), crop+encode %lld ms,"
+                " render+re-decode %lld ms\n",
+                load, save, decode, int(status), cropping, render);
+    std::printf("  install folder afterwards: %s\n", qPrintable(prefix.installFolderEntries().join(u' ')));
+    imageProcessorSlot.reset();
+    return decoded ? 0 : 1;
+}
+
+// A 12-megapixel phone photo, and a 24-bit BMP just under 100 MiB (5900
+// pixels make 17,700-byte rows; 5924 rows and the header stay within the limit).
+int makePictures(const QString& jpeg, const QString& bmp)
+{
+    if (!testsupport::saveImage(photoOf(QSize(4000, 3000), 1), jpeg, "jpg", 85)
+        || !testsupport::saveImage(photoOf(QSize(5900, 5924), 2), bmp, "bmp")) {
+        std::fprintf(stderr, "cannot write the pictures\n");
+        return 2;
+    }
+    if (QFileInfo(bmp).size() > FileSizeLimit) {
+        std::fprintf(stderr, "the BMP is over the limit\n");
+        return 2;
+    }
+    return 0;
+}
+
+// Runs this program again: a process's peak memory passes on to what it starts,
+// so every step that holds large pictures has a process of its own.
+int runChild(const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), args);
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 3;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("run"))
+        return runOne(args[2]);
+    if (args.size() == 4 && args[1] == QLatin1String("make"))
+        return makePictures(args[2], args[3]);
+
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("IMG_4000x3000.jpg"));
+    const QString bmp = dir.filePath(QStringLiteral("scan_5900x5924.bmp"));
+    if (const int r = runChild({QStringLiteral("make"), jpeg, bmp}); r != 0)
+        return r;
+    int failures = 0;
+    for (const QString& picture : {jpeg, bmp})
+        failures += runChild({QStringLiteral("run"), picture}) != 0;
+    return failures;
+}
