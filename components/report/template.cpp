@@ -1,6 +1,7 @@
 #include "template.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace gridpp::detail {
 namespace {
@@ -44,65 +45,63 @@ std::optional<QByteArray> unquote(const QByteArray& raw)
     return out;
 }
 
-std::optional<double> number(const Block& b, const char* key, double fallback)
-{
-    const QByteArray* v = b.property(key);
-    if (!v)
-        return fallback;
-    bool ok = false;
-    const double d = v->toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
-
-std::optional<int> integer(const Block& b, const char* key, int fallback)
-{
-    const QByteArray* v = b.property(key);
-    if (!v)
-        return fallback;
-    bool ok = false;
-    const int i = v->toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return i;
-}
-
-QByteArray text(const Block& b, const char* key)
-{
-    const QByteArray* v = b.property(key);
-    return v ? *v : QByteArray();
-}
+// Reads the properties of one block; a number that does not read marks the block bad.
+class PropertyReader {
+public:
+    explicit PropertyReader(const Block& block) : block_(block) {}
+    QByteArray text(const char* key) const
+    {
+        const QByteArray* v = block_.property(key);
+        return v ? *v : QByteArray();
+    }
+    double number(const char* key, double fallback) { return value(key, fallback); }
+    int integer(const char* key, int fallback) { return value(key, fallback); }
+    bool ok() const { return ok_; }
+private:
+    template <typename T>
+    T value(const char* key, T fallback)
+    {
+        const QByteArray* v = block_.property(key);
+        if (!v)
+            return fallback;
+        bool ok = false;
+        T read{};
+        if constexpr (std::is_integral_v<T>)
+            read = v->toInt(&ok);
+        else
+            read = v->toDouble(&ok);
+        ok = ok && std::isfinite(double(read));
+        ok_ = ok_ && ok;
+        return ok ? read : fallback;
+    }
+    const Block& block_;
+    bool ok_ = true;
+};
 
 std::optional<ReportItem> readItem(const Block& b)
 {
+    PropertyReader r(b);
     ReportItem item;
-    item.type = text(b, "Type");
-    item.name = text(b, "Name");
-    item.barcodeType = text(b, "BarcodeType");
-    item.captionPosition = text(b, "CaptionPosition");
-    item.sampleText = text(b, "Text");
-    const auto left = number(b, "Left", 0), top = number(b, "Top", 0);
-    const auto width = number(b, "Width", 0), height = number(b, "Height", 0);
-    const auto level = integer(b, "QRCodeErrorLevel", 1), version = integer(b, "QRCodeVersion", 0);
-    const auto mask = integer(b, "QRCodeMask", 0);
-    if (!left || !top || !width || !height || !level || !version || !mask)
-        return std::nullopt;
-    item.left = *left;
-    item.top = *top;
-    item.width = *width;
-    item.height = *height;
-    item.errorLevel = *level;
-    item.version = *version;
-    item.mask = *mask;
+    item.type = r.text("Type");
+    item.name = r.text("Name");
+    item.barcodeType = r.text("BarcodeType");
+    item.captionPosition = r.text("CaptionPosition");
+    item.sampleText = r.text("Text");
+    item.left = r.number("Left", 0);
+    item.top = r.number("Top", 0);
+    item.width = r.number("Width", 0);
+    item.height = r.number("Height", 0);
+    item.errorLevel = r.integer("QRCodeErrorLevel", 1);
+    item.version = r.integer("QRCodeVersion", 0);
+    item.mask = r.integer("QRCodeMask", 0);
+    bool penOk = true;
     if (const Block* border = b.child(Block::Object, "Border"))
         if (const Block* pen = border->child(Block::Object, "Pen")) {
-            const auto w = number(*pen, "Width", 0);
-            if (!w)
-                return std::nullopt;
-            item.borderPenWidth = *w;
+            PropertyReader p(*pen);
+            item.borderPenWidth = p.number("Width", 0);
+            penOk = p.ok();
         }
-    return item;
+    return r.ok() && penOk ? std::optional<ReportItem>(std::move(item)) : std::nullopt;
 }
 
 } // namespace
@@ -178,32 +177,29 @@ std::optional<ReportTemplate> readReportTemplate(const QByteArray& bytes)
     if (!root)
         return std::nullopt;
     ReportTemplate t;
-    t.title = text(*root, "Title");
+    t.title = PropertyReader(*root).text("Title");
+    bool fontOk = true;
     if (const Block* font = root->child(Block::Object, "Font")) {
-        t.font.name = text(*font, "Name");
-        t.font.size = text(*font, "Size");
-        const auto weight = integer(*font, "Weight", 400), charset = integer(*font, "Charset", 1);
-        if (!weight || !charset)
-            return std::nullopt;
-        t.font.weight = *weight;
-        t.font.charset = *charset;
+        PropertyReader f(*font);
+        t.font.name = f.text("Name");
+        t.font.size = f.text("Size");
+        t.font.weight = f.integer("Weight", 400);
+        t.font.charset = f.integer("Charset", 1);
+        fontOk = f.ok();
     }
     const Block* printer = root->child(Block::Object, "Printer");
-    if (!printer)
+    if (!printer || !fontOk)
         return std::nullopt;
-    const auto kind = integer(*printer, "Size", 256);
-    const auto width = number(*printer, "Width", 0), height = number(*printer, "Height", 0);
-    const auto lm = number(*printer, "LeftMargin", 0), tm = number(*printer, "TopMargin", 0);
-    const auto rm = number(*printer, "RightMargin", 0), bm = number(*printer, "BottomMargin", 0);
-    if (!kind || !width || !height || !lm || !tm || !rm || !bm || *width <= 0 || *height <= 0)
+    PropertyReader p(*printer);
+    t.paperKind = p.integer("Size", 256);
+    t.pageWidth = p.number("Width", 0);
+    t.pageHeight = p.number("Height", 0);
+    t.leftMargin = p.number("LeftMargin", 0);
+    t.topMargin = p.number("TopMargin", 0);
+    t.rightMargin = p.number("RightMargin", 0);
+    t.bottomMargin = p.number("BottomMargin", 0);
+    if (!p.ok() || t.pageWidth <= 0 || t.pageHeight <= 0)
         return std::nullopt;
-    t.paperKind = *kind;
-    t.pageWidth = *width;
-    t.pageHeight = *height;
-    t.leftMargin = *lm;
-    t.topMargin = *tm;
-    t.rightMargin = *rm;
-    t.bottomMargin = *bm;
     if (const Block* items = root->child(Block::Items, "Control"))
         for (const Block& b : items->children) {
             if (b.kind != Block::Item)
