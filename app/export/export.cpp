@@ -3,10 +3,12 @@
 #include "app/ui/mainwindow.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/misc.h"
 #include "platform/msgbox.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRadioButton>
 
 namespace tessaron {
@@ -34,10 +36,20 @@ const ExportFormat& checkedFormat(const MainWindow& w)
     return Pdf;
 }
 
-void reportExportFailure()
+// A folder that is missing or closed to us, rather than a symbol that cannot be drawn.
+bool cannotWriteTo(const GbkText& out)
 {
-    platform::messageBox(platform::fromUnicode(QStringLiteral("导出失败：无法用当前的选项生成二维码")), 0,
-                         platform::fromUnicode(QStringLiteral("提示")));
+    const QFileInfo file(platform::hostPath(out));
+    const QFileInfo folder(file.absolutePath());
+    return file.exists() ? !file.isWritable() : !folder.isDir() || !folder.isWritable();
+}
+
+void reportExportFailure(const GbkText& out)
+{
+    const GbkText text = cannotWriteTo(out)
+                             ? platform::fromUnicode(QStringLiteral("导出失败：无法写入文件 ")) + out
+                             : platform::fromUnicode(QStringLiteral("导出失败：无法用当前的选项生成二维码"));
+    platform::messageBox(text, 0, platform::fromUnicode(QStringLiteral("提示")));
 }
 
 } // namespace
@@ -95,7 +107,7 @@ void ExportSymbol(MainWindow& w, const GbkText& out)
     report.reset();
     option.reset();
     if (!done)
-        reportExportFailure();
+        reportExportFailure(out);
 }
 
 } // namespace tessaron

@@ -61,18 +61,17 @@ class EngineTest : public QObject {
         return Ref<gridpp::IGridppReport>(r);
     }
 
-    // Loads the template from a file, sets the item "vembrix" when given and
-    // exports the page; the result of Export.
+    // Loads the template from "Ruvel.grf" in the install folder, by its program
+    // path, sets the item "vembrix" when given and exports the page; the result of Export.
     bool exportPage(const QByteArray& templ, const std::optional<Barcode>& barcode, int exportType, int imageType,
                     int dpi, const QString& out, bool* loaded = nullptr)
     {
-        const QString templFile = file(QStringLiteral("t.grf"));
-        QFile f(templFile);
+        QFile f(prefix_.inInstallFolder(QStringLiteral("Ruvel.grf")));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(templ) != templ.size())
             qFatal("cannot write the template");
         f.close();
         Ref<gridpp::IGridppReport> report = newReport();
-        const bool ok = report->LoadFromFile(platform::fromUnicode(templFile).constData());
+        const bool ok = report->LoadFromFile("C:\\Program Files\\Vembrix\\Tessaron3.0\\Ruvel.grf");
         if (loaded)
             *loaded = ok;
         if (barcode) {

@@ -242,9 +242,12 @@ private slots:
     void anUnwritableNameIsReported()
     {
         QFETCH(QString, format);
-        exportAs(format, out(QStringLiteral("missing/folder/x.") + format));
+        const QString file = out(QStringLiteral("missing/x.") + format);
+        exportAs(format, file);
         QVERIFY(QDir(outDir_).isEmpty());
         QCOMPARE(app_->messages.calls.size(), size_t(1));
+        QCOMPARE(app_->messages.calls[0].text, QStringLiteral("导出失败：无法写入文件 ") + file);
+        QCOMPARE(app_->messages.calls[0].title, QStringLiteral("提示"));
     }
 };
 
