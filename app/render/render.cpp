@@ -49,7 +49,7 @@ EngineRef<IGridppReport> SetUpReport(MainWindow& w)
     report->LoadFromFile(TemplateFile.constData());
     const GbkText text = w.编辑框数据->gbkText();
     writeBarcode(*report, [&](IGRBarcode& b) { b.put_Text(text.constData()); });
-    const int level = int(w.组合框纠错等级->currentIndex() + 1.0);
+    const int level = w.组合框纠错等级->currentIndex() + 1;  // 1 L .. 4 H
     writeBarcode(*report, [&](IGRBarcode& b) { b.put_QRCodeErrorLevel(level); });
     writeBarcode(*report, [&](IGRBarcode& b) { b.put_QRCodeVersion(w.组合框版本->currentIndex()); });
     writeBarcode(*report, [&](IGRBarcode& b) { b.put_QRCodeMask(w.组合框掩模->currentIndex()); });
