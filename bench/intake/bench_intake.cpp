@@ -64,6 +64,7 @@ int runOne(const QString& picture)
     const double peak = peakMiB();
     const bool decoded = w.编辑框数据->gbkText() == Data;
     const bool rendered = w.图片框后->hasPicture();
+    const size_t shown = messages.calls.size();
 
     // The steps one by one, after the peak has been read.
     t.restart();
@@ -93,7 +94,7 @@ int runOne(const QString& picture)
     std::printf("  OpenPicture end to end: %lld ms; peak memory %.0f MiB (%.0f MiB before it)\n", total, peak,
                 baseline);
     std::printf("  decoded: %s, preview rendered: %s, messages: %zu\n", decoded ? "yes" : "NO",
-                rendered ? "yes" : "NO", messages.calls.size());
+                rendered ? "yes" : "NO", shown);
     std::printf("  steps: read+load %lld ms, working copy %lld ms, decode %lld ms (status %d), crop+encode %lld ms,"
                 " render+re-decode %lld ms\n",
                 load, save, decode, int(status), cropping, render);
