@@ -1,11 +1,122 @@
-// Placeholder until the decoding package is built.
 #include "quelt.h"
 
-DecodeStatus 开始解码二维码(const GbkText&, std::vector<GbkText>&, std::vector<int32_t>&,
-                            std::vector<int32_t>&, int32_t&, std::vector<int32_t>&,
-                            std::vector<int32_t>&, std::vector<int32_t>&, std::vector<int32_t>&,
-                            std::vector<int32_t>&, std::vector<int32_t>&, std::vector<int32_t>&,
-                            std::vector<int32_t>&)
+#include "convert.h"
+#include "components/quelt/exports.h"
+#include "platform/paths.h"
+
+#include <QFile>
+
+#include <array>
+#include <cstring>
+#include <dlfcn.h>
+
+namespace {
+
+const GbkText DecoderLibraryPath = "C:\\Program Files\\Vembrix\\Tessaron3.0\\quelt.dll";
+
+struct DecoderLibrary {
+    void* handle = nullptr;
+    DecodePictureFileFn decodePictureFile = nullptr;
+    GetDecodeVersionFn getDecodeVersion = nullptr;
+    GetDecodeLevelFn getDecodeLevel = nullptr;
+    GetDecodeDataStringFn getDecodeDataString = nullptr;
+    FreeDecodeDataStringFn freeDecodeDataString = nullptr;
+    GetSymbolePositionFn getSymbolePosition = nullptr;
+    FreeAllocateMemoryFn freeAllocateMemory = nullptr;
+};
+
+template <typename Fn>
+bool bind(void* handle, const char* name, Fn& fn)
 {
-    return 7;
+    fn = reinterpret_cast<Fn>(dlsym(handle, name));
+    return fn != nullptr;
+}
+
+// Bound at the first call that finds the library, and kept for the process.
+const DecoderLibrary* decoderLibrary()
+{
+    static DecoderLibrary lib;
+    if (lib.handle)
+        return &lib;
+    const QByteArray file = QFile::encodeName(platform::hostPath(DecoderLibraryPath));
+    void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return nullptr;
+    DecoderLibrary l;
+    l.handle = handle;
+    if (!bind(handle, "DecodePictureFile", l.decodePictureFile)
+        || !bind(handle, "GetDecodeVersion", l.getDecodeVersion)
+        || !bind(handle, "GetDecodeLevel", l.getDecodeLevel)
+        || !bind(handle, "GetDecodeDataString", l.getDecodeDataString)
+        || !bind(handle, "FreeDecodeDataString", l.freeDecodeDataString)
+        || !bind(handle, "GetSymbolePosition", l.getSymbolePosition)
+        || !bind(handle, "FreeAllocateMemory", l.freeAllocateMemory)) {
+        dlclose(handle);
+        return nullptr;
+    }
+    lib = l;
+    return &lib;
+}
+
+DecodeStatus failureStatus(int32_t n)
+{
+    switch (n) {
+    case 0: return 1;
+    case -1: return 2;
+    case -2: return 3;
+    case -3: return 4;
+    case -4: return 5;
+    case -5: return 6;
+    default: return 7;
+    }
+}
+
+// The data bytes of a length-prefixed string up to its first zero byte.
+QByteArray dataBytes(const char* s)
+{
+    if (!s)
+        return {};
+    uint32_t length = 0;
+    std::memcpy(&length, s - sizeof length, sizeof length);
+    const void* zero = std::memchr(s, '\0', length);
+    return QByteArray(s, zero ? static_cast<const char*>(zero) - s : qsizetype(length));
+}
+
+} // namespace
+
+DecodeStatus 开始解码二维码(const GbkText& path, std::vector<GbkText>& decodedTexts,
+                            std::vector<int32_t>& errorLevels, std::vector<int32_t>& symbolVersions,
+                            int32_t& symbolCount, std::vector<int32_t>& x0, std::vector<int32_t>& y0,
+                            std::vector<int32_t>& x1, std::vector<int32_t>& y1, std::vector<int32_t>& x3,
+                            std::vector<int32_t>& y3, std::vector<int32_t>& x2, std::vector<int32_t>& y2)
+{
+    const DecoderLibrary* lib = decoderLibrary();
+    if (!lib)
+        return 7;
+    std::array<int32_t, 8> corners{};
+    const int32_t n = lib->decodePictureFile(path.constData());
+    if (n < 1)
+        return failureStatus(n);
+    symbolCount = n;
+    for (int32_t k = 1; k <= n; ++k) {
+        const int32_t i = k - 1;
+        symbolVersions.push_back(lib->getDecodeVersion(i));
+        errorLevels.push_back(lib->getDecodeLevel(i));
+        char* s = lib->getDecodeDataString(i);
+        const QByteArray bytes = dataBytes(s);
+        if (s)
+            lib->freeDecodeDataString(s);
+        decodedTexts.push_back(ConvertUtf8ToGbk(bytes));
+        lib->getSymbolePosition(i, corners.data());
+        x0.push_back(corners[0]);
+        y0.push_back(corners[1]);
+        x1.push_back(corners[2]);
+        y1.push_back(corners[3]);
+        x2.push_back(corners[4]);
+        y2.push_back(corners[5]);
+        x3.push_back(corners[6]);
+        y3.push_back(corners[7]);
+    }
+    lib->freeAllocateMemory();
+    return 0;
 }

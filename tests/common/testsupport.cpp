@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <qrcodegen.hpp>
 
 namespace testsupport {
@@ -145,6 +149,63 @@ QImage drawSymbol(const qrcodegen::QrCode& qr, int moduleSize, int quietModules)
 QImage symbolImage(const QByteArray& data, int level, int version, int moduleSize, int quietModules, int mask)
 {
     return drawSymbol(encodeSymbol(data, level, version, mask), moduleSize, quietModules);
+}
+
+FileLocker::FileLocker(const QString& hostFile, Kind kind)
+{
+    const QByteArray name = QFile::encodeName(hostFile);
+    int ready[2], release[2];
+    if (pipe(ready) != 0)
+        return;
+    if (pipe(release) != 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Child: only async-signal-safe calls until _exit.
+        close(ready[0]);
+        close(release[1]);
+        const int fd = open(name.constData(), O_RDWR);
+        bool ok = fd >= 0;
+        if (ok && kind == RecordLock) {
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            ok = fcntl(fd, F_SETLK, &lock) == 0;
+        } else if (ok) {
+            ok = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        }
+        const char answer = ok ? '1' : '0';
+        if (write(ready[1], &answer, 1) != 1)
+            _exit(1);
+        char c;
+        while (read(release[0], &c, 1) > 0) {}
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    if (pid < 0) {
+        close(ready[0]);
+        close(release[1]);
+        return;
+    }
+    pid_ = pid;
+    release_ = release[1];
+    char answer = '0';
+    locked_ = read(ready[0], &answer, 1) == 1 && answer == '1';
+    close(ready[0]);
+}
+
+FileLocker::~FileLocker()
+{
+    if (release_ >= 0)
+        close(release_);
+    if (pid_ > 0) {
+        int status = 0;
+        waitpid(pid_t(pid_), &status, 0);
+    }
 }
 
 static bool saveGif(const QImage& image, const QString& hostFile)

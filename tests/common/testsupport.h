@@ -72,6 +72,22 @@ QImage drawSymbol(const qrcodegen::QrCode& qr, int moduleSize = 4, int quietModu
 QImage symbolImage(const QByteArray& data, int level, int version = 0, int moduleSize = 4,
                    int quietModules = 4, int mask = -1);
 
+// Holds an exclusive lock on a host file from a child process until destroyed:
+// a POSIX record lock (fcntl F_WRLCK) or a whole-file flock (LOCK_EX).
+class FileLocker {
+public:
+    enum Kind { RecordLock, WholeFileLock };
+    FileLocker(const QString& hostFile, Kind kind);
+    ~FileLocker();
+    FileLocker(const FileLocker&) = delete;
+    FileLocker& operator=(const FileLocker&) = delete;
+    bool locked() const { return locked_; }
+private:
+    long pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
 // Writes an image in a host file with the given format ("bmp", "gif", "jpg", "tif").
 // Qt has no GIF writer: GIF goes through giflib.
 bool saveImage(const QImage& image, const QString& hostFile, const char* format, int quality = 95);

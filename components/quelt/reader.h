@@ -1,0 +1,63 @@
+#pragma once
+// Reading a picture file and finding the QR Code symbols in it.
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quelt {
+
+struct Symbol {
+    int32_t version = 0;   // 1..40
+    int32_t level = 0;     // 0 L, 1 M, 2 Q, 3 H
+    std::string data;      // raw data bytes
+    std::array<int32_t, 8> corners{};  // points 0..3 as (x, y), point 2 without finder
+};
+
+enum FileStatus : int32_t {
+    FileMissing = -1,      // missing or cannot be opened
+    FileReadError = -2,
+    FileNotPicture = -3,
+    FileInUse = -4,        // an exclusive lock held by another process
+    FileOutOfMemory = -5,
+    FileOtherFailure = -6,
+};
+
+// Reads and decodes a host file; returns the number of symbols or a FileStatus.
+int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols);
+
+// True when another process holds an exclusive lock on the open file fd.
+bool lockedByOtherProcess(int fd);
+
+// The ways of looking at a picture, tried in order until one finds a symbol.
+enum class Pass {
+    Plain,            // ZXing's local-average binarizer
+    GlobalHistogram,  // one threshold from the histogram
+    Inverted,         // light symbol on a dark ground
+    Stretched,        // contrast stretched to the full range (dim pictures)
+    Blurred,          // light blur (halftone, moire, noise)
+    Half,             // half size, 2 x 2 averaged
+    Double,           // double size (very small modules)
+    FixedThreshold,   // contrast stretched, then threshold 127
+};
+inline constexpr Pass AllPasses[] = {Pass::Plain, Pass::GlobalHistogram, Pass::Inverted, Pass::Stretched,
+                                     Pass::Blurred, Pass::Half, Pass::Double, Pass::FixedThreshold};
+const char* passName(Pass pass);
+
+// A picture as 8-bit luminance.
+QImage toGray(const QImage& image);
+
+// One pass over a gray picture; corners in the gray picture's pixels.
+std::vector<Symbol> decodePass(const QImage& gray, Pass pass);
+
+// Every pass in order until one finds a symbol (the library's way).
+std::vector<Symbol> decodeImage(const QImage& image, Pass* foundBy = nullptr);
+
+// Version from the number of data codewords and the level; 0 when none matches.
+int32_t versionFromDataCodewords(int dataCodewords, int level);
+int dataCodewords(int version, int level);
+
+} // namespace quelt

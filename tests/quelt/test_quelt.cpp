@@ -1,0 +1,375 @@
+// The decode library through its C interface.
+#include "components/quelt/exports.h"
+#include "testsupport.h"
+
+#include <qrcodegen.hpp>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <array>
+#include <cstring>
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+QByteArray hostBytes(const QString& file) { return QFile::encodeName(file); }
+
+QByteArray dataString(int index)
+{
+    char* s = GetDecodeDataString(index);
+    if (!s)
+        return {};
+    uint32_t length = 0;
+    std::memcpy(&length, s - 4, 4);
+    QByteArray bytes(s, length);
+    FreeDecodeDataString(s);
+    return bytes;
+}
+
+std::array<int32_t, 8> position(int index)
+{
+    std::array<int32_t, 8> p{};
+    p.fill(-7);
+    GetSymbolePosition(index, p.data());
+    return p;
+}
+
+// Bitwise CRC-32 of PNG chunks, for a patched header.
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : bytes) {
+        c ^= uchar(b);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void putBigEndian(QByteArray& bytes, int at, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char(value >> (8 * (size - 1 - i)));
+}
+
+} // namespace
+
+class TestQuelt : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    QByteArray saved(const QImage& image, const QString& name, const char* format = "png")
+    {
+        const QString f = file(name);
+        if (!saveImage(image, f, format))
+            qFatal("cannot write %s", qPrintable(f));
+        return hostBytes(f);
+    }
+
+private slots:
+    void everyVersionAndLevel_data();
+    void everyVersionAndLevel();
+    void cornersFollowRotation_data();
+    void cornersFollowRotation();
+    void failures_data();
+    void failures();
+    void lockedFile_data();
+    void lockedFile();
+    void sharedLockIsNotInUse();
+    void absurdHeaderSizeRefused_data();
+    void absurdHeaderSizeRefused();
+    void largePictureDecodes();
+    void resultsReleasedByNextDecode();
+    void gettersOutOfRange();
+    void resultsPerThread();
+    void dataStringKeepsZeroBytes();
+    void programPathMapped();
+};
+
+void TestQuelt::everyVersionAndLevel_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("level");
+    for (int v = 1; v <= 40; ++v)
+        for (int l = 0; l < 4; ++l)
+            QTest::addRow("v%d-%c", v, "LMQH"[l]) << v << l;
+}
+
+void TestQuelt::everyVersionAndLevel()
+{
+    QFETCH(int, version);
+    QFETCH(int, level);
+    // Short enough for version 1 at level H.
+    const QByteArray data = "V" + QByteArray::number(version) + "L" + QByteArray::number(level);
+    const QByteArray path = saved(symbolImage(data, level, version, 3), QStringLiteral("v.png"));
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    QCOMPARE(GetDecodeVersion(0), version);
+    QCOMPARE(GetDecodeLevel(0), level);
+    QCOMPARE(dataString(0), data);
+    FreeAllocateMemory();
+}
+
+void TestQuelt::cornersFollowRotation_data()
+{
+    QTest::addColumn<int>("angle");
+    for (int a : {0, 90, 180, 270, 33})
+        QTest::addRow("%d", a) << a;
+}
+
+void TestQuelt::cornersFollowRotation()
+{
+    QFETCH(int, angle);
+    const int m = 6, q = 4;
+    const auto qr = encodeSymbol("corner test", 1, 3);
+    const int n = qr.getSize();
+    QImage image = drawSymbol(qr, m, q);
+    // Symbol corners: top-left, top-right, bottom-right (no finder), bottom-left.
+    const double a = q * m, b = (q + n) * m;
+    const QPointF corners[4] = {{a, a}, {b, a}, {b, b}, {a, b}};
+    QTransform t;
+    t.rotate(angle);
+    const QTransform actual = QImage::trueMatrix(t, image.width(), image.height());
+    QImage rotated(image.transformed(t, Qt::SmoothTransformation).size(), QImage::Format_RGB32);
+    rotated.fill(Qt::white);
+    {
+        QPainter p(&rotated);
+        p.drawImage(0, 0, image.transformed(t, Qt::SmoothTransformation));
+    }
+    const QByteArray path = saved(rotated, QStringLiteral("r.png"));
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    const auto p = position(0);
+    for (int i = 0; i < 4; ++i) {
+        const QPointF want = actual.map(corners[i]);
+        QVERIFY2(std::abs(p[2 * i] - want.x()) <= 1.5 * m && std::abs(p[2 * i + 1] - want.y()) <= 1.5 * m,
+                 qPrintable(QStringLiteral("point %1 at (%2, %3), expected (%4, %5)")
+                                .arg(i).arg(p[2 * i]).arg(p[2 * i + 1]).arg(want.x()).arg(want.y())));
+    }
+    FreeAllocateMemory();
+}
+
+void TestQuelt::failures_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("code");
+    QFile junk(file(QStringLiteral("junk.bmp")));
+    junk.open(QIODevice::WriteOnly);
+    junk.write("BM this is not a picture at all");
+    junk.close();
+    QFile empty(file(QStringLiteral("empty.jpg")));
+    empty.open(QIODevice::WriteOnly);
+    empty.close();
+    QTest::newRow("missing") << hostBytes(file(QStringLiteral("none.bmp"))) << -1;
+    QTest::newRow("folder") << hostBytes(dir_.path()) << -1;
+    QTest::newRow("empty path") << QByteArray() << -1;
+    QTest::newRow("read error") << QByteArray("/proc/self/mem") << -2;
+    QTest::newRow("not a picture") << hostBytes(junk.fileName()) << -3;
+    QTest::newRow("empty file") << hostBytes(empty.fileName()) << -3;
+    QTest::newRow("no symbol") << saved(QImage(300, 200, QImage::Format_RGB32), QStringLiteral("black.png")) << 0;
+}
+
+void TestQuelt::failures()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(int, code);
+    QCOMPARE(DecodePictureFile(path.constData()), code);
+    QCOMPARE(GetDecodeVersion(0), -1);
+}
+
+void TestQuelt::lockedFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("record lock") << int(FileLocker::RecordLock);
+    QTest::newRow("whole-file lock") << int(FileLocker::WholeFileLock);
+}
+
+void TestQuelt::lockedFile()
+{
+    QFETCH(int, kind);
+    const QByteArray path = saved(symbolImage("locked", 1), QStringLiteral("locked.bmp"), "bmp");
+    {
+        FileLocker locker(QFile::decodeName(path), FileLocker::Kind(kind));
+        QVERIFY(locker.locked());
+        QCOMPARE(DecodePictureFile(path.constData()), -4);
+    }
+    // Once the other process lets go the file reads again.
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    FreeAllocateMemory();
+}
+
+void TestQuelt::sharedLockIsNotInUse()
+{
+    // Another reader does not keep the file from being read.
+    const QByteArray path = saved(symbolImage("shared", 1), QStringLiteral("shared.bmp"), "bmp");
+    QFile other(QFile::decodeName(path));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    FreeAllocateMemory();
+}
+
+void TestQuelt::absurdHeaderSizeRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    // 24-bit BMP headers claiming a huge size, with one row of data. Past 16384 x
+    // 16384 the BMP reader itself calls the header invalid.
+    auto bmp = [](quint32 side) {
+        QByteArray b(54 + 12, '\0');
+        b[0] = 'B';
+        b[1] = 'M';
+        auto le = [&](int at, quint32 v) { for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i)); };
+        le(2, quint32(b.size()));
+        le(10, 54);
+        le(14, 40);
+        le(18, side);
+        le(22, side);
+        b[26] = 1;
+        b[28] = 24;
+        return b;
+    };
+    QTest::newRow("bmp 16000") << bmp(16000) << -5;
+    QTest::newRow("bmp 100000") << bmp(100000) << -3;
+
+    // A real PNG whose header is changed to 100000 x 100000 (CRC mended), named .bmp.
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        symbolImage("big", 0).save(&b, "png");
+    }
+    putBigEndian(png, 16, 100000, 4);
+    putBigEndian(png, 20, 100000, 4);
+    putBigEndian(png, 29, crc32(png.mid(12, 17)), 4);
+    QTest::newRow("png") << png << -5;
+
+    // A JPEG whose frame header claims 65000 x 65000.
+    QByteArray jpg;
+    {
+        QBuffer b(&jpg);
+        b.open(QIODevice::WriteOnly);
+        symbolImage("big", 0).save(&b, "jpg");
+    }
+    const qsizetype sof = jpg.indexOf("\xFF\xC0");
+    QVERIFY(sof > 0);
+    putBigEndian(jpg, int(sof) + 5, 65000, 2);
+    putBigEndian(jpg, int(sof) + 7, 65000, 2);
+    QTest::newRow("jpg") << jpg << -5;
+}
+
+void TestQuelt::absurdHeaderSizeRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    const QString f = file(QStringLiteral("absurd.bmp"));
+    QFile out(f);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+    QCOMPARE(DecodePictureFile(hostBytes(f).constData()), code);
+}
+
+void TestQuelt::largePictureDecodes()
+{
+    QImage image(8000, 8000, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.drawImage(5000, 3000, symbolImage("eight thousand", 1, 4, 20));
+    }
+    const QByteArray path = saved(image, QStringLiteral("large.jpg"), "jpg");
+    image = QImage();
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    QCOMPARE(dataString(0), QByteArray("eight thousand"));
+    QCOMPARE(GetDecodeVersion(0), 4);
+    const auto p = position(0);
+    QVERIFY(std::abs(p[0] - 5080) <= 20 && std::abs(p[1] - 3080) <= 20);
+    FreeAllocateMemory();
+}
+
+void TestQuelt::resultsReleasedByNextDecode()
+{
+    const QByteArray one = saved(symbolImage("first", 2, 2), QStringLiteral("one.png"));
+    const QByteArray none = saved(QImage(100, 100, QImage::Format_RGB32), QStringLiteral("none.png"));
+    QCOMPARE(DecodePictureFile(one.constData()), 1);
+    QCOMPARE(GetDecodeVersion(0), 2);
+    QCOMPARE(DecodePictureFile(none.constData()), 0);
+    QCOMPARE(GetDecodeVersion(0), -1);
+    QCOMPARE(DecodePictureFile(one.constData()), 1);
+    FreeAllocateMemory();
+    QCOMPARE(GetDecodeLevel(0), -1);
+}
+
+void TestQuelt::gettersOutOfRange()
+{
+    const QByteArray path = saved(symbolImage("range", 3, 1), QStringLiteral("range.png"));
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    for (int i : {-1, 1, 1000}) {
+        QCOMPARE(GetDecodeVersion(i), -1);
+        QCOMPARE(GetDecodeLevel(i), -1);
+        QCOMPARE(GetDecodeDataString(i), nullptr);
+        std::array<int32_t, 8> p;
+        p.fill(-7);
+        QCOMPARE(GetSymbolePosition(i, p.data()), -1);
+        QVERIFY(std::all_of(p.begin(), p.end(), [](int32_t v) { return v == -7; }));
+    }
+    QCOMPARE(GetDecodeLevel(0), 3);
+    QCOMPARE(GetSymbolePosition(0, nullptr), -1);
+    FreeAllocateMemory();
+}
+
+void TestQuelt::resultsPerThread()
+{
+    const QByteArray a = saved(symbolImage("thread A", 0, 1), QStringLiteral("a.png"));
+    const QByteArray b = saved(symbolImage("thread B", 3, 5), QStringLiteral("b.png"));
+    QCOMPARE(DecodePictureFile(a.constData()), 1);
+    int otherBefore = 0, otherCount = 0, otherVersion = 0;
+    std::thread other([&] {
+        otherBefore = GetDecodeVersion(0);
+        otherCount = DecodePictureFile(b.constData());
+        otherVersion = GetDecodeVersion(0);
+        FreeAllocateMemory();
+    });
+    other.join();
+    QCOMPARE(otherBefore, -1);
+    QCOMPARE(otherCount, 1);
+    QCOMPARE(otherVersion, 5);
+    QCOMPARE(GetDecodeVersion(0), 1);
+    QCOMPARE(dataString(0), QByteArray("thread A"));
+    FreeAllocateMemory();
+}
+
+void TestQuelt::dataStringKeepsZeroBytes()
+{
+    const QByteArray data("ab\0cd", 5);
+    const QByteArray path = saved(symbolImage(data, 1), QStringLiteral("zero.png"));
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    char* s = GetDecodeDataString(0);
+    QVERIFY(s);
+    uint32_t length = 0;
+    std::memcpy(&length, s - 4, 4);
+    QCOMPARE(length, 5u);
+    QCOMPARE(QByteArray(s, 5), data);
+    QCOMPARE(s[5], '\0');
+    FreeDecodeDataString(s);
+    FreeAllocateMemory();
+}
+
+void TestQuelt::programPathMapped()
+{
+    TestPrefix prefix;
+    QDir().mkpath(prefix.driveC() + QStringLiteral("/图片"));
+    saveImage(symbolImage("mapped", 1), prefix.driveC() + QStringLiteral("/图片/码.jpg"), "jpg");
+    const GbkText path = platform::fromUnicode(QStringLiteral("C:\\图片\\码.jpg"));
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    QCOMPARE(dataString(0), QByteArray("mapped"));
+    FreeAllocateMemory();
+}
+
+QTEST_GUILESS_MAIN(TestQuelt)
+#include "test_quelt.moc"
