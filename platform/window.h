@@ -4,9 +4,15 @@
 // the menu bar (a main window's central widget), where control places count
 // from. A window with a fixed border (equal minimum and maximum size) keeps it
 // when the program sets its size.
+#include <Qt>
+
 class QWidget;
 
 namespace platform {
+
+// The frame of a window with a fixed border: no maximise button.
+constexpr Qt::WindowFlags FixedBorderFrame = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 int outerWidth(const QWidget* window);
 int outerHeight(const QWidget* window);

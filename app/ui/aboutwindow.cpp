@@ -24,7 +24,7 @@ GbkText AboutWindow::statement()
         "遇到问题或有改进建议，欢迎通过“帮助”菜单中的“作者主页”与作者联系。感谢您的使用！"));
 }
 
-AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, platform::FixedBorderFrame)
 {
     setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("窗口关于"));
