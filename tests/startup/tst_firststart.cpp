@@ -92,7 +92,8 @@ void TestFirstStart::firstStartAndExit()
     QCOMPARE(message["title"].toString(), QStringLiteral("RegSvr32"));
     QVERIFY(message["text"].toString().contains(QStringLiteral(R"(C:\Program Files\Vembrix\Tessaron3.0\gregn6.dll)")));
 
-    QCOMPARE(prefix.installFolderEntries(), (QStringList{"gregn6.dll", "quelt.dll"}));
+    // The decoder library follows once regsvr32 has ended; files are written whole.
+    QTRY_COMPARE_WITH_TIMEOUT(prefix.installFolderEntries(), (QStringList{"gregn6.dll", "quelt.dll"}), 10000);
     QCOMPARE(bytesOf(prefix.inInstallFolder("gregn6.dll")), bytesOf(testsupport::builtReportEngine()));
     QCOMPARE(bytesOf(prefix.inInstallFolder("quelt.dll")), bytesOf(testsupport::builtDecoderLibrary()));
 

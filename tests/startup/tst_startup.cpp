@@ -4,6 +4,8 @@
 #include "app/startup/carried.h"
 #include "app/startup/globals.h"
 #include "app/ui/mainwindow.h"
+#include "components/report/include/gridpp.h"
+#include "platform/components.h"
 #include "platform/window.h"
 #include "testsupport.h"
 
@@ -121,6 +123,15 @@ void TestStartup::firstStart()
     const QList<QJsonObject> messages = childMessages();
     QCOMPARE(messages.size(), 1);  // regsvr32 ran once, and had ended on return
     checkRegistrationMessage(messages[0]);
+
+    if (testsupport::builtReportEngine().isEmpty())
+        QSKIP("the report engine is not part of this build yet");
+    // The engine written into the install folder is the one registered, and it works.
+    QCOMPARE(QFileInfo(platform::registeredLibrary(QString::fromLatin1(gridpp::ReportProgId))).canonicalFilePath(),
+             QFileInfo(prefix_->inInstallFolder("gregn6.dll")).canonicalFilePath());
+    auto* report = static_cast<gridpp::IGridppReport*>(platform::createComponent(QString::fromLatin1(gridpp::ReportProgId)));
+    QVERIFY(report);
+    report->Release();
 }
 
 void TestStartup::laterStartKeepsWhatIsThere_data()
