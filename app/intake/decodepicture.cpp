@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/msgbox.h"
+#include "platform/window.h"
 
 #include <QComboBox>
 
@@ -85,7 +86,9 @@ BalloonAnchor balloonAnchorFor(const QRect& window, const QSize& client, const Q
 
 void UpdateBalloonAnchor(MainWindow& w)
 {
-    const BalloonAnchor a = balloonAnchorFor(w.frameGeometry(), w.clientArea()->size(), w.调节器1->geometry());
+    const QRect window(w.frameGeometry().topLeft(), QSize(platform::outerWidth(&w), platform::outerHeight(&w)));
+    const QSize client(platform::clientWidth(&w), platform::clientHeight(&w));
+    const BalloonAnchor a = balloonAnchorFor(window, client, w.调节器1->geometry());
     balloonAnchor.x = a.x;
     balloonAnchor.y = a.y;
 }
