@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "paths.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -42,9 +43,11 @@ bool runFileDialog(DialogKind kind, const GbkText& filter, GbkText& fileName)
             chosen = a;
     } else {
         const QString f = qtFilter(call.filter);
+        // A proposed program path ("C:\...") opens where that drive lies.
+        const QString proposed = hostPath(fileName);
         const QString name = kind == DialogKind::Open
-            ? QFileDialog::getOpenFileName(nullptr, QString(), call.fileName, f)
-            : QFileDialog::getSaveFileName(nullptr, QString(), call.fileName, f);
+            ? QFileDialog::getOpenFileName(nullptr, QString(), proposed, f)
+            : QFileDialog::getSaveFileName(nullptr, QString(), proposed, f);
         if (!name.isEmpty())
             chosen = name;
     }
