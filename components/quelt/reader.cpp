@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,7 +68,8 @@ int levelCode(const std::string& ecLevel)
     return -1;
 }
 
-std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, double scaleBack = 1.0)
+// Corners come back into the original picture through toOriginal.
+std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, const QTransform& toOriginal = {})
 {
     std::vector<Symbol> symbols;
     if (gray.isNull())
@@ -95,8 +98,9 @@ std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, double 
         s.data.assign(r.bytes().begin(), r.bytes().end());
         const ZXing::Position& p = r.position();
         for (int i = 0; i < 4; ++i) {
-            s.corners[2 * i] = int32_t(std::lround(p[i].x * scaleBack));
-            s.corners[2 * i + 1] = int32_t(std::lround(p[i].y * scaleBack));
+            const QPointF c = toOriginal.map(QPointF(p[i].x, p[i].y));
+            s.corners[2 * i] = int32_t(std::lround(c.x()));
+            s.corners[2 * i + 1] = int32_t(std::lround(c.y()));
         }
         symbols.push_back(std::move(s));
     }
@@ -176,6 +180,39 @@ QImage blurred(const QImage& gray, int radius)
     return out;
 }
 
+// Unsharp mask: the difference from a blurred copy, amplified.
+QImage sharpened(const QImage& gray, int radius, int percent)
+{
+    const QImage soft = blurred(gray, radius);
+    QImage out(gray.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar* in = gray.constScanLine(y);
+        const uchar* s = soft.constScanLine(y);
+        uchar* o = out.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            o[x] = uchar(std::clamp(in[x] + (in[x] - s[x]) * percent / 100, 0, 255));
+    }
+    return out;
+}
+
+// The picture turned about its centre on a mid-grey ground; toOriginal maps back.
+QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
+{
+    const QTransform turn = QTransform().rotate(degrees);
+    const QRect box = turn.mapRect(QRectF(gray.rect())).toAlignedRect();
+    const QTransform t = turn * QTransform::fromTranslate(-box.left(), -box.top());
+    QImage canvas(box.size(), QImage::Format_RGB32);
+    canvas.fill(QColor(128, 128, 128));
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(t);
+        p.drawImage(0, 0, gray);
+    }
+    toOriginal = t.inverted();
+    return canvas.convertToFormat(QImage::Format_Grayscale8);
+}
+
 QImage half(const QImage& gray)
 {
     const int w = gray.width() / 2, h = gray.height() / 2;
@@ -205,6 +242,9 @@ const char* passName(Pass pass)
     case Pass::Inverted: return "inverted";
     case Pass::Stretched: return "stretched";
     case Pass::Blurred: return "blurred";
+    case Pass::Sharpened: return "sharpened";
+    case Pass::Rotated45: return "rotated-45";
+    case Pass::Rotated22: return "rotated-22";
     case Pass::Half: return "half";
     case Pass::Double: return "double";
     case Pass::FixedThreshold: return "fixed-threshold";
@@ -226,12 +266,19 @@ std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
     case Pass::Inverted: return read(inverted(gray), Binarizer::LocalAverage);
     case Pass::Stretched: return read(stretched(gray), Binarizer::LocalAverage);
     case Pass::Blurred: return read(blurred(gray, 1), Binarizer::LocalAverage);
-    case Pass::Half: return read(half(gray), Binarizer::LocalAverage, 2.0);
+    case Pass::Sharpened: return read(sharpened(gray, 3, 150), Binarizer::LocalAverage);
+    case Pass::Rotated45:
+    case Pass::Rotated22: {
+        QTransform back;
+        const QImage turned = rotated(gray, pass == Pass::Rotated45 ? 45.0 : 22.5, back);
+        return read(turned, Binarizer::LocalAverage, back);
+    }
+    case Pass::Half: return read(half(gray), Binarizer::LocalAverage, QTransform::fromScale(2, 2));
     case Pass::Double:
         if (std::max(gray.width(), gray.height()) > MaxSideToDouble)
             return {};
         return read(gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                    Binarizer::LocalAverage, 0.5);
+                    Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
     case Pass::FixedThreshold: {
         const QImage s = stretched(gray);
         return read(s.isNull() ? gray : s, Binarizer::FixedThreshold);

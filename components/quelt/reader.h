@@ -39,12 +39,15 @@ enum class Pass {
     Inverted,         // light symbol on a dark ground
     Stretched,        // contrast stretched to the full range (dim pictures)
     Blurred,          // light blur (halftone, moire, noise)
+    Sharpened,        // unsharp mask (soft focus)
+    Rotated45,        // turned by 45 degrees (finder patterns seen askew)
+    Rotated22,        // turned by 22.5 degrees
     Half,             // half size, 2 x 2 averaged
     Double,           // double size (very small modules)
     FixedThreshold,   // contrast stretched, then threshold 127
 };
 inline constexpr Pass AllPasses[] = {Pass::Plain, Pass::GlobalHistogram, Pass::Inverted, Pass::Stretched,
-                                     Pass::Blurred, Pass::Half, Pass::Double, Pass::FixedThreshold};
+                                     Pass::Blurred, Pass::Sharpened, Pass::Rotated45, Pass::Rotated22, Pass::Half, Pass::Double, Pass::FixedThreshold};
 const char* passName(Pass pass);
 
 // A picture as 8-bit luminance.
