@@ -83,5 +83,26 @@ int main(int argc, char** argv)
     std::printf("  zbarimg      %8.1f ms  %s   quelt/zbarimg = %.2f\n", z, zbarOk ? "decoded" : "NOT decoded", q / z);
     std::printf("  ZXingReader  %8.1f ms  %s   quelt/ZXingReader = %.2f\n", x, zxOk ? "decoded" : "NOT decoded",
                 q / x);
+
+    // The same size with a symbol too small to read: every pass runs and fails.
+    const QString none = temp.filePath(QStringLiteral("unreadable.jpg"));
+    bench::photo(data, bench::Scene::Printed, QSize(width, height), 0.008, rng).save(none, "jpg", 90);
+    const QByteArray nonePath = QFile::encodeName(none);
+    std::vector<double> fail;
+    for (int i = 0; i < std::min(runs, 3); ++i) {
+        QElapsedTimer t;
+        t.start();
+        const int n = DecodePictureFile(nonePath.constData());
+        fail.push_back(t.nsecsElapsed() / 1e6);
+        FreeAllocateMemory();
+        if (n != 0)
+            std::printf("  (unexpected: %d symbols in the unreadable picture)\n", n);
+    }
+    bool ok = false;
+    const double zbarFail = timePeer(QStringLiteral("zbarimg"),
+                                     {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("--nodbus"), none},
+                                     data, ok);
+    std::printf("nothing readable, every pass tried:\n  quelt        %8.1f ms\n  zbarimg      %8.1f ms\n",
+                median(fail), zbarFail);
     return oursOk ? 0 : 1;
 }

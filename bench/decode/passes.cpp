@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 
 using namespace bench;
 
@@ -63,7 +62,7 @@ int main(int argc, char** argv)
         std::printf(" %6.6s", quelt::passName(p));
     std::printf(" | %6s %6s %8s | %6s %6s\n", "chain", "first", "ms/pic", "ZXRdr", "zbar");
 
-    std::map<quelt::Pass, int> totalOnly, totalFirst;
+    std::vector<int> totalOnly(passCount, 0), totalFirst(passCount, 0);
     std::vector<double> passMs(passCount, 0);
     int total = 0, totalChain = 0, totalPlain = 0, totalZx = 0, totalZbar = 0;
     double totalChainMs = 0;
@@ -82,17 +81,24 @@ int main(int argc, char** argv)
             const QString file = QStringLiteral("%1/%2-%3.jpg").arg(folder, sceneName(scene)).arg(i);
             picture.save(file, "jpg", 95);
             const QImage gray = quelt::toGray(platform::readImage(file));
-            bool earlier = false;
+            int firstPass = -1, passesFinding = 0, lastFinding = -1;
             for (int k = 0; k < passCount; ++k) {
                 QElapsedTimer t;
                 t.start();
                 const bool ok = found(quelt::decodePass(gray, quelt::AllPasses[k]), data);
                 passMs[size_t(k)] += t.nsecsElapsed() / 1e6;
                 hits[size_t(k)] += ok;
-                if (ok && !earlier)
-                    ++totalFirst[quelt::AllPasses[k]];
-                earlier = earlier || ok;
+                if (ok && firstPass < 0)
+                    firstPass = k;
+                if (ok) {
+                    ++passesFinding;
+                    lastFinding = k;
+                }
             }
+            if (firstPass >= 0)
+                ++totalFirst[size_t(firstPass)];
+            if (passesFinding == 1)
+                ++totalOnly[size_t(lastFinding)];
             QElapsedTimer t;
             t.start();
             const bool ok = found(quelt::decodeImage(gray), data);
@@ -123,9 +129,9 @@ int main(int argc, char** argv)
                 "chain %.1f ms per picture\n",
                 total, 100.0 * totalChain / total, 100.0 * totalPlain / total, 100.0 * totalZx / total,
                 100.0 * totalZbar / total, totalChainMs / total);
-    std::printf("pictures first found by each pass (in order), and its mean cost:\n");
+    std::printf("%-17s %14s %13s %9s\n", "pass", "first found by", "only found by", "mean cost");
     for (int k = 0; k < passCount; ++k)
-        std::printf("  %-17s %4d  %7.1f ms\n", quelt::passName(quelt::AllPasses[k]),
-                    totalFirst[quelt::AllPasses[k]], passMs[size_t(k)] / total);
+        std::printf("%-17s %14d %13d %6.1f ms\n", quelt::passName(quelt::AllPasses[k]), totalFirst[size_t(k)],
+                    totalOnly[size_t(k)], passMs[size_t(k)] / total);
     return 0;
 }

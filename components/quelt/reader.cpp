@@ -24,8 +24,8 @@
 namespace quelt {
 namespace {
 
-// A picture needs at least 4 bytes per pixel once loaded; a file larger than the
-// largest picture accepted holds no acceptable picture either.
+// The largest picture accepted, in bytes of 32-bit pixels; a file larger than
+// that holds no acceptable picture either.
 constexpr qint64 MaxPictureBytes = qint64(platform::ImageAllocationLimitMiB) * 1024 * 1024;
 
 class Fd {
@@ -231,6 +231,7 @@ QImage half(const QImage& gray)
 
 // Only small pictures are enlarged: in large ones the modules are large enough.
 constexpr int MaxSideToDouble = 1600;
+constexpr qint64 MaxPixelsToTurn = 4'000'000;
 
 } // namespace
 
@@ -245,9 +246,8 @@ const char* passName(Pass pass)
     case Pass::Sharpened: return "sharpened";
     case Pass::Rotated45: return "rotated-45";
     case Pass::Rotated22: return "rotated-22";
-    case Pass::Half: return "half";
-    case Pass::Double: return "double";
     case Pass::FixedThreshold: return "fixed-threshold";
+    case Pass::Double: return "double";
     }
     return "";
 }
@@ -269,20 +269,21 @@ std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
     case Pass::Sharpened: return read(sharpened(gray, 3, 150), Binarizer::LocalAverage);
     case Pass::Rotated45:
     case Pass::Rotated22: {
+        // Large pictures are turned at half size: the modules stay large enough.
+        const bool large = qint64(gray.width()) * gray.height() > MaxPixelsToTurn;
         QTransform back;
-        const QImage turned = rotated(gray, pass == Pass::Rotated45 ? 45.0 : 22.5, back);
-        return read(turned, Binarizer::LocalAverage, back);
+        const QImage turned = rotated(large ? half(gray) : gray, pass == Pass::Rotated45 ? 45.0 : 22.5, back);
+        return read(turned, Binarizer::LocalAverage, large ? back * QTransform::fromScale(2, 2) : back);
     }
-    case Pass::Half: return read(half(gray), Binarizer::LocalAverage, QTransform::fromScale(2, 2));
+    case Pass::FixedThreshold: {
+        const QImage s = stretched(gray);
+        return read(s.isNull() ? gray : s, Binarizer::FixedThreshold);
+    }
     case Pass::Double:
         if (std::max(gray.width(), gray.height()) > MaxSideToDouble)
             return {};
         return read(gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
                     Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
-    case Pass::FixedThreshold: {
-        const QImage s = stretched(gray);
-        return read(s.isNull() ? gray : s, Binarizer::FixedThreshold);
-    }
     }
     return {};
 }
