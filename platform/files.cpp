@@ -22,10 +22,12 @@ bool createFolder(const GbkText& path)
 
 bool writeFile(const GbkText& path, const QByteArray& bytes)
 {
-    QFile f(hostPath(path));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written aside and renamed into place: a reader (or a loaded library)
+    // never sees a half-written file.
+    QSaveFile f(hostPath(path));
+    if (!f.open(QIODevice::WriteOnly))
         return false;
-    return f.write(bytes) == bytes.size() && f.flush();
+    return f.write(bytes) == bytes.size() && f.commit();
 }
 
 QByteArray readFile(const GbkText& path)

@@ -109,7 +109,8 @@ bool ImageObject::crop(int x1, int y1, int x2, int y2)
 {
     if (image_.isNull())
         return false;
-    const QRect r = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().intersected(image_.rect());
+    const QRect r = QRect(QPoint(qMin(x1, x2), qMin(y1, y2)), QPoint(qMax(x1, x2), qMax(y1, y2)))
+                        .intersected(image_.rect());
     if (r.isEmpty()) {
         image_ = QImage();
         return false;

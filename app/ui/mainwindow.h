@@ -2,6 +2,7 @@
 // The main converter's window. Controls are members named as the program names
 // them and carry the same Qt object names.
 #include "platform/dialogs.h"
+#include "platform/droptarget.h"
 #include "platform/widgets.h"
 
 #include <QMainWindow>
@@ -48,6 +49,7 @@ public:
     BalloonTip* 气球提示框1 = nullptr;
     platform::CommonDialog 通用对话框导入;
     platform::CommonDialog 通用对话框导出;
+    platform::DropTarget* 拖放对象1 = nullptr;  // registered for the window at start-up
 
     QMenu* 文件 = nullptr;
     QMenu* 设置 = nullptr;
@@ -60,6 +62,10 @@ public:
     QAction* 检测更新 = nullptr;
     QAction* 关于 = nullptr;
     QAction* 作者主页 = nullptr;
+
+protected:
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 };
 
 } // namespace tessaron
