@@ -239,13 +239,11 @@ const char* passName(Pass pass)
 {
     switch (pass) {
     case Pass::Plain: return "plain";
-    case Pass::GlobalHistogram: return "global-histogram";
     case Pass::Inverted: return "inverted";
     case Pass::Stretched: return "stretched";
     case Pass::Blurred: return "blurred";
     case Pass::Sharpened: return "sharpened";
-    case Pass::Rotated45: return "rotated-45";
-    case Pass::Rotated22: return "rotated-22";
+    case Pass::Rotated: return "rotated";
     case Pass::FixedThreshold: return "fixed-threshold";
     case Pass::Double: return "double";
     }
@@ -262,17 +260,15 @@ std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
     using ZXing::Binarizer;
     switch (pass) {
     case Pass::Plain: return read(gray, Binarizer::LocalAverage);
-    case Pass::GlobalHistogram: return read(gray, Binarizer::GlobalHistogram);
     case Pass::Inverted: return read(inverted(gray), Binarizer::LocalAverage);
     case Pass::Stretched: return read(stretched(gray), Binarizer::LocalAverage);
     case Pass::Blurred: return read(blurred(gray, 1), Binarizer::LocalAverage);
     case Pass::Sharpened: return read(sharpened(gray, 3, 150), Binarizer::LocalAverage);
-    case Pass::Rotated45:
-    case Pass::Rotated22: {
+    case Pass::Rotated: {
         // Large pictures are turned at half size: the modules stay large enough.
         const bool large = qint64(gray.width()) * gray.height() > MaxPixelsToTurn;
         QTransform back;
-        const QImage turned = rotated(large ? half(gray) : gray, pass == Pass::Rotated45 ? 45.0 : 22.5, back);
+        const QImage turned = rotated(large ? half(gray) : gray, 45.0, back);
         return read(turned, Binarizer::LocalAverage, large ? back * QTransform::fromScale(2, 2) : back);
     }
     case Pass::FixedThreshold: {

@@ -40,16 +40,12 @@ enum class Pass {
     Stretched,        // contrast stretched to the full range (dim pictures)
     Blurred,          // light blur (halftone, moire, noise)
     Sharpened,        // unsharp mask (soft focus)
-    GlobalHistogram,  // one threshold from the histogram
     Double,           // double size (very small modules)
-    Rotated45,        // turned by 45 degrees (finder patterns seen askew in perspective)
-    Rotated22,        // turned by 22.5 degrees
+    Rotated,          // turned by 45 degrees (finder patterns seen askew in perspective)
     FixedThreshold,   // contrast stretched, then one threshold (dim and noisy)
 };
-inline constexpr Pass AllPasses[] = {Pass::Plain,     Pass::Inverted,        Pass::Stretched,
-                                     Pass::Blurred,   Pass::Sharpened,       Pass::GlobalHistogram,
-                                     Pass::Double,    Pass::Rotated45,       Pass::Rotated22,
-                                     Pass::FixedThreshold};
+inline constexpr Pass AllPasses[] = {Pass::Plain,     Pass::Inverted, Pass::Stretched, Pass::Blurred,
+                                     Pass::Sharpened, Pass::Double,   Pass::Rotated,   Pass::FixedThreshold};
 const char* passName(Pass pass);
 
 // A picture as 8-bit luminance.
