@@ -243,9 +243,9 @@ const char* passName(Pass pass)
     case Pass::Stretched: return "stretched";
     case Pass::Blurred: return "blurred";
     case Pass::Sharpened: return "sharpened";
+    case Pass::Double: return "double";
     case Pass::Rotated: return "rotated";
     case Pass::FixedThreshold: return "fixed-threshold";
-    case Pass::Double: return "double";
     }
     return "";
 }
@@ -264,6 +264,11 @@ std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
     case Pass::Stretched: return read(stretched(gray), Binarizer::LocalAverage);
     case Pass::Blurred: return read(blurred(gray, 1), Binarizer::LocalAverage);
     case Pass::Sharpened: return read(sharpened(gray, 3, 150), Binarizer::LocalAverage);
+    case Pass::Double:
+        if (std::max(gray.width(), gray.height()) > MaxSideToDouble)
+            return {};
+        return read(gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                    Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
     case Pass::Rotated: {
         // Large pictures are turned at half size: the modules stay large enough.
         const bool large = qint64(gray.width()) * gray.height() > MaxPixelsToTurn;
@@ -275,11 +280,6 @@ std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
         const QImage s = stretched(gray);
         return read(s.isNull() ? gray : s, Binarizer::FixedThreshold);
     }
-    case Pass::Double:
-        if (std::max(gray.width(), gray.height()) > MaxSideToDouble)
-            return {};
-        return read(gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                    Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
     }
     return {};
 }

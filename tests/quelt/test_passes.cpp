@@ -62,15 +62,29 @@ private slots:
 void TestPasses::everyPassFindsCleanSymbol_data()
 {
     QTest::addColumn<quelt::Pass>("pass");
+    QTest::addColumn<bool>("large");
     for (quelt::Pass p : quelt::AllPasses)
-        QTest::newRow(quelt::passName(p)) << p;
+        QTest::newRow(quelt::passName(p)) << p << false;
+    // Large pictures take other roads through some passes.
+    for (quelt::Pass p : {quelt::Pass::Plain, quelt::Pass::Rotated, quelt::Pass::Sharpened})
+        QTest::addRow("%s, 5 MP", quelt::passName(p)) << p << true;
 }
 
 void TestPasses::everyPassFindsCleanSymbol()
 {
     QFETCH(quelt::Pass, pass);
+    QFETCH(bool, large);
     std::array<QPointF, 4> corners;
     QImage gray = quelt::toGray(turnedSymbol("every pass", corners));
+    if (large) {
+        const QPoint at(1500, 900);
+        QImage canvas(2600, 2000, QImage::Format_Grayscale8);
+        canvas.fill(255);
+        QPainter(&canvas).drawImage(at, gray);
+        gray = canvas;
+        for (QPointF& c : corners)
+            c += at;
+    }
     if (pass == quelt::Pass::Inverted)
         gray.invertPixels();
     const std::vector<quelt::Symbol> symbols = quelt::decodePass(gray, pass);
