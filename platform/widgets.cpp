@@ -1,5 +1,7 @@
 #include "widgets.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -8,7 +10,29 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace platform {
+
+QFont songtiFont(int pixelHeight)
+{
+    auto font = [pixelHeight](const QStringList& families) {
+        QFont f;
+        f.setFamilies(families);
+        f.setPixelSize(pixelHeight);
+        f.setWeight(QFont::Normal);
+        return f;
+    };
+    // Like 宋体, a stand-in should have Latin letters half as wide as its
+    // Chinese characters, which is what the control sizes allow for.
+    auto halfWidthLatin = [&font](const QString& family) {
+        const QFontMetrics m(font({family}));
+        return 2 * m.horizontalAdvance(u'0') == m.horizontalAdvance(QChar(0x6C49));
+    };
+    QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    std::stable_partition(chinese.begin(), chinese.end(), halfWidthLatin);
+    return font(QStringList{QStringLiteral("宋体"), QStringLiteral("SimSun")} + chinese);
+}
 
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent)
 {

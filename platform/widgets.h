@@ -3,6 +3,7 @@
 // control, a data edit box with Windows key codes, and a balloon tip.
 #include "text.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPoint>
@@ -10,6 +11,11 @@
 #include <functional>
 
 namespace platform {
+
+// The windows' font "宋体" (SimSun) in the GB2312 character set, pixelHeight
+// pixels high; where it is missing, a font that holds the Simplified Chinese
+// characters stands in for it.
+QFont songtiFont(int pixelHeight);
 
 // Shows a picture given as file bytes, scaled to the box; empty bytes clear it.
 class PictureBox : public QLabel {

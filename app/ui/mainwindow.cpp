@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 
 #include "app/handlers.h"
+#include "app/ui/programicon.h"
+#include "platform/window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -66,6 +68,13 @@ QAction* item(QMenu* menu, const char* name)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Tessaron3.1"));
+    setWindowIcon(programIcon());
+    // Outer size as laid out, with a fixed border; the creation event corrects
+    // it to the client area once the frame is known.
+    setFixedSize(530, 390);
+    setWindowFlags(platform::FixedBorderFrame);
+    // The controls are laid out for the system's 9-point 宋体, 12 pixels high.
+    setFont(platform::songtiFont(12));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
     client->setAutoFillBackground(true);

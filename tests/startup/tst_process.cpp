@@ -1,0 +1,245 @@
+// Running a command line and waiting for it; clean-up routines at the end.
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/window.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <cstdlib>
+
+namespace {
+
+// Child modes of this program, used as the programs the tests run.
+int runChild(const QStringList& args)
+{
+    const QString mode = args.value(0);
+    if (mode == QLatin1String("exit"))
+        return args.value(1).toInt();
+    if (mode == QLatin1String("wait-for-file")) {
+        // Ends once the file exists; a bound keeps a failed test from hanging.
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(args.value(1)))
+            if (t.elapsed() > 60000)
+                return 9;
+            else
+                QThread::msleep(5);
+        return 0;
+    }
+    static QString log;
+    log = args.value(1);
+    auto note = [](const char* what) {
+        QFile f(log);
+        if (f.open(QIODevice::Append))
+            f.write(QByteArray(what) + '\n');
+    };
+    static auto noteFirst = [note] { note("first"); };
+    static auto noteSecond = [note] { note("second"); };
+    platform::registerCleanup([] { noteFirst(); });
+    platform::registerCleanup([] { noteSecond(); });
+    if (mode == QLatin1String("end-process"))
+        platform::endProcess(5);
+    if (mode == QLatin1String("std-exit"))
+        std::exit(4);
+    return 3;  // "return": the end of main
+}
+
+QString quoted(const QString& s) { return u'"' + s + u'"'; }
+
+QString self() { return QCoreApplication::applicationFilePath(); }
+
+// A window that counts its paintings and close requests.
+class Counting : public QWidget {
+public:
+    int paints = 0;
+    int closes = 0;
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::white);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++closes;
+        QWidget::closeEvent(e);
+    }
+};
+
+} // namespace
+
+class TestProcess : public QObject {
+    Q_OBJECT
+private slots:
+    void splitCommandLine_data();
+    void splitCommandLine();
+    void hostProgram_data();
+    void hostProgram();
+    void waitGivesExitCode();
+    void unknownProgram();
+    void regsvr32IsTheToolBesideTheProgram();
+    void waitRepaintsAndHoldsCloses();
+    void cleanupRunsOnce_data();
+    void cleanupRunsOnce();
+};
+
+void TestProcess::splitCommandLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("registration") << R"(regsvr32.exe "C:\Program Files\Vembrix\Tessaron3.0\gregn6.dll")"
+                                  << QStringList{"regsvr32.exe", R"(C:\Program Files\Vembrix\Tessaron3.0\gregn6.dll)"};
+    QTest::newRow("quoted program") << R"("C:\Program Files\a b\tool.exe" x)"
+                                    << QStringList{R"(C:\Program Files\a b\tool.exe)", "x"};
+    QTest::newRow("program backslashes") << R"(C:\dir\p.exe a\b\c)" << QStringList{R"(C:\dir\p.exe)", R"(a\b\c)"};
+    QTest::newRow("blanks") << "  p \t a   b  " << QStringList{"p", "a", "b"};
+    QTest::newRow("empty argument") << R"(p "" x)" << QStringList{"p", "", "x"};
+    QTest::newRow("quote in quotes") << R"(p "x""y")" << QStringList{"p", R"(x"y)"};
+    QTest::newRow("escaped quote") << R"(p a\\\"b)" << QStringList{"p", R"(a\"b)"};
+    QTest::newRow("backslash before closing quote") << R"(p "a\\" b)" << QStringList{"p", R"(a\)", "b"};
+    QTest::newRow("quotes inside an argument") << R"(p a"b c"d)" << QStringList{"p", "ab cd"};
+    QTest::newRow("nothing") << "   " << QStringList{};
+}
+
+void TestProcess::splitCommandLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, args);
+    QCOMPARE(platform::splitCommandLine(line), args);
+}
+
+void TestProcess::hostProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("host");
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/regsvr32");
+    QTest::newRow("regsvr32.exe") << "regsvr32.exe" << tool;
+    QTest::newRow("upper case") << "REGSVR32.EXE" << tool;
+    QTest::newRow("system folder") << R"(C:\Windows\System32\regsvr32.exe)" << tool;
+    QTest::newRow("no suffix") << "regsvr32" << tool;
+    QTest::newRow("other name") << "sh" << "sh";
+}
+
+void TestProcess::hostProgram()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, host);
+    QCOMPARE(platform::hostProgram(name), host);
+}
+
+void TestProcess::waitGivesExitCode()
+{
+    QCOMPARE(platform::runCommandLineAndWait(platform::fromUnicode(quoted(self()) + " --child exit 7")), 7);
+    QCOMPARE(platform::runCommandLineAndWait(platform::fromUnicode(quoted(self()) + " --child exit 0")), 0);
+}
+
+void TestProcess::unknownProgram()
+{
+    testsupport::TestPrefix prefix;
+    QCOMPARE(platform::runCommandLineAndWait(R"("C:\no such\program.exe" x)"), -1);
+}
+
+void TestProcess::regsvr32IsTheToolBesideTheProgram()
+{
+    testsupport::TestPrefix prefix;
+    const QString log = prefix.root() + QStringLiteral("/messages.log");
+    qputenv("TESSARON_MSGBOX_LOG", log.toUtf8());
+    const int code = platform::runCommandLineAndWait(R"(regsvr32.exe "C:\Program Files\none.dll")");
+    qunsetenv("TESSARON_MSGBOX_LOG");
+    QCOMPARE(code, 3);  // the library did not load
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    const QJsonObject m = QJsonDocument::fromJson(lines[0]).object();
+    // The tool got the program path as written.
+    QVERIFY2(m["text"].toString().contains(QStringLiteral(R"("C:\Program Files\none.dll")")),
+             qPrintable(m["text"].toString()));
+    QCOMPARE(m["flags"].toInt(), 16);
+    QCOMPARE(m["title"].toString(), QStringLiteral("RegSvr32"));
+}
+
+void TestProcess::waitRepaintsAndHoldsCloses()
+{
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
+    Counting w;
+    w.resize(200, 100);
+    platform::showSettled(&w);
+    QVERIFY(w.windowHandle() && w.windowHandle()->isExposed());
+
+    // While the program runs: ask for a repaint and a close; once the repaint
+    // has happened, let the program end.
+    int paintsBefore = -1;
+    bool closedDuring = false;
+    QTimer tick;
+    tick.setInterval(5);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        if (paintsBefore < 0) {
+            paintsBefore = w.paints;
+            w.update();
+            w.windowHandle()->close();
+            closedDuring = !w.isVisible() || w.closes > 0;
+        } else if (w.paints > paintsBefore) {
+            tick.stop();
+            QFile(go).open(QIODevice::WriteOnly);
+        }
+    });
+    tick.start();
+    const int code = platform::runCommandLineAndWait(platform::fromUnicode(quoted(self()) + " --child wait-for-file " + quoted(go)));
+    QCOMPARE(code, 0);
+    QVERIFY(paintsBefore >= 0);
+    QVERIFY(w.paints > paintsBefore);  // it repainted during the wait
+    QVERIFY(!closedDuring);
+    QCOMPARE(w.closes, 0);
+    QVERIFY(w.isVisible());
+    QTRY_COMPARE(w.closes, 1);  // the held close comes through afterwards
+    QVERIFY(!w.isVisible());
+}
+
+void TestProcess::cleanupRunsOnce_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("end process") << "end-process" << 5;
+    QTest::newRow("std::exit") << "std-exit" << 4;
+    QTest::newRow("return from main") << "return" << 3;
+}
+
+void TestProcess::cleanupRunsOnce()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("cleanup.log"));
+    QProcess p;
+    p.start(self(), {QStringLiteral("--child"), mode, log});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), exitCode);
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("second\nfirst\n"));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
+        QCoreApplication app(argc, argv);
+        return runChild(app.arguments().mid(2));
+    }
+    QApplication app(argc, argv);
+    TestProcess t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_process.moc"

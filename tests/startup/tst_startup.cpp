@@ -1,0 +1,251 @@
+// Start-up work of the main window's creation event, the install folder with
+// its components, 注册组件, and the globals.
+#include "app/handlers.h"
+#include "app/startup/carried.h"
+#include "app/startup/globals.h"
+#include "app/ui/mainwindow.h"
+#include "components/report/include/gridpp.h"
+#include "platform/components.h"
+#include "platform/window.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tessaron;
+
+namespace {
+
+QByteArray bytesOf(const QString& hostFile)
+{
+    if (hostFile.isEmpty())  // a library this build did not make
+        return {};
+    QFile f(hostFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& hostFile, const QByteArray& bytes)
+{
+    QFile f(hostFile);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+const QString EnginePath = QStringLiteral(R"(C:\Program Files\Vembrix\Tessaron3.0\gregn6.dll)");
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void carriesTheBuiltComponents();
+    void firstStart();
+    void laterStartKeepsWhatIsThere_data();
+    void laterStartKeepsWhatIsThere();
+    void registerMenuReplacesTheEngine();
+    void createdWindowState();
+    void clientAreaWhateverTheMenuBar_data();
+    void clientAreaWhateverTheMenuBar();
+    void releaseGlobals();
+
+private:
+    // Messages that child processes (regsvr32) showed.
+    QList<QJsonObject> childMessages() const;
+    void checkRegistrationMessage(const QJsonObject& m) const;
+    std::unique_ptr<testsupport::TestPrefix> prefix_;
+    QString log_;
+};
+
+void TestStartup::init()
+{
+    prefix_ = std::make_unique<testsupport::TestPrefix>();
+    log_ = prefix_->root() + QStringLiteral("/child-messages.log");
+    qputenv("TESSARON_MSGBOX_LOG", log_.toUtf8());
+}
+
+void TestStartup::cleanup()
+{
+    qunsetenv("TESSARON_MSGBOX_LOG");
+    prefix_.reset();
+}
+
+QList<QJsonObject> TestStartup::childMessages() const
+{
+    QList<QJsonObject> out;
+    for (const QByteArray& line : bytesOf(log_).split('\n'))
+        if (!line.isEmpty())
+            out << QJsonDocument::fromJson(line).object();
+    return out;
+}
+
+void TestStartup::checkRegistrationMessage(const QJsonObject& m) const
+{
+    QCOMPARE(m["title"].toString(), QStringLiteral("RegSvr32"));
+    if (testsupport::builtReportEngine().isEmpty()) {
+        // Nothing to register in this build: the tool says the file did not load.
+        QCOMPARE(m["flags"].toInt(), 16);
+        QVERIFY(m["text"].toString().contains(EnginePath));
+    } else {
+        QCOMPARE(m["flags"].toInt(), 64);
+        QCOMPARE(m["text"].toString(), QStringLiteral("DllRegisterServer in %1 succeeded.").arg(EnginePath));
+    }
+}
+
+void TestStartup::carriesTheBuiltComponents()
+{
+    QCOMPARE(carriedReportEngine(), bytesOf(testsupport::builtReportEngine()));
+    QCOMPARE(carriedDecoderLibrary(), bytesOf(testsupport::builtDecoderLibrary()));
+    if (testsupport::builtReportEngine().isEmpty() || testsupport::builtDecoderLibrary().isEmpty())
+        QSKIP("a component library is not part of this build yet");
+    QVERIFY(!carriedReportEngine().isEmpty());
+    QVERIFY(!carriedDecoderLibrary().isEmpty());
+}
+
+void TestStartup::firstStart()
+{
+    PrepareInstallFolder();
+    for (const QString& folder : {QStringLiteral("/Program Files"), QStringLiteral("/Program Files/Vembrix"),
+                                  QStringLiteral("/Program Files/Vembrix/Tessaron3.0")})
+        QVERIFY2(QFileInfo(prefix_->driveC() + folder).isDir(), qPrintable(folder));
+    QCOMPARE(prefix_->installFolderEntries(), (QStringList{"gregn6.dll", "quelt.dll"}));
+    QCOMPARE(bytesOf(prefix_->inInstallFolder("gregn6.dll")), bytesOf(testsupport::builtReportEngine()));
+    QCOMPARE(bytesOf(prefix_->inInstallFolder("quelt.dll")), bytesOf(testsupport::builtDecoderLibrary()));
+    const QList<QJsonObject> messages = childMessages();
+    QCOMPARE(messages.size(), 1);  // regsvr32 ran once, and had ended on return
+    checkRegistrationMessage(messages[0]);
+
+    if (testsupport::builtReportEngine().isEmpty())
+        QSKIP("the report engine is not part of this build yet");
+    // The engine written into the install folder is the one registered, and it works.
+    QCOMPARE(QFileInfo(platform::registeredLibrary(QString::fromLatin1(gridpp::ReportProgId))).canonicalFilePath(),
+             QFileInfo(prefix_->inInstallFolder("gregn6.dll")).canonicalFilePath());
+    auto* report = static_cast<gridpp::IGridppReport*>(platform::createComponent(QString::fromLatin1(gridpp::ReportProgId)));
+    QVERIFY(report);
+    report->Release();
+}
+
+void TestStartup::laterStartKeepsWhatIsThere_data()
+{
+    QTest::addColumn<QByteArray>("engine");
+    QTest::addColumn<QByteArray>("decoder");
+    QTest::newRow("damaged") << QByteArray("not a library") << QByteArray("not a library either");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void TestStartup::laterStartKeepsWhatIsThere()
+{
+    QFETCH(QByteArray, engine);
+    QFETCH(QByteArray, decoder);
+    PrepareInstallFolder();
+    writeBytes(prefix_->inInstallFolder("gregn6.dll"), engine);
+    writeBytes(prefix_->inInstallFolder("quelt.dll"), decoder);
+    const int before = childMessages().size();
+
+    PrepareInstallFolder();
+    QCOMPARE(bytesOf(prefix_->inInstallFolder("gregn6.dll")), engine);
+    QCOMPARE(bytesOf(prefix_->inInstallFolder("quelt.dll")), decoder);
+    QCOMPARE(childMessages().size(), before);  // regsvr32 did not run
+}
+
+void TestStartup::registerMenuReplacesTheEngine()
+{
+    MainWindow w;
+    PrepareInstallFolder();
+    writeBytes(prefix_->inInstallFolder("gregn6.dll"), "damaged");
+    writeBytes(prefix_->inInstallFolder("quelt.dll"), "kept");
+    const int before = childMessages().size();
+
+    w.注册组件->trigger();
+    QCOMPARE(bytesOf(prefix_->inInstallFolder("gregn6.dll")), bytesOf(testsupport::builtReportEngine()));
+    QCOMPARE(bytesOf(prefix_->inInstallFolder("quelt.dll")), QByteArray("kept"));
+    const QList<QJsonObject> messages = childMessages();
+    QCOMPARE(messages.size(), before + 1);
+    checkRegistrationMessage(messages.last());
+
+    // Without an existence test: it writes and registers every time.
+    w.注册组件->trigger();
+    QCOMPARE(childMessages().size(), before + 2);
+}
+
+void TestStartup::createdWindowState()
+{
+    testsupport::MessageRecorder recorder;
+    MainWindow w;
+    platform::showSettled(&w);
+    OnMainWindowCreated(w);
+
+    QVERIFY(recorder.calls.empty());  // no message of the program's own
+    QCOMPARE(childMessages().size(), 1);
+    QCOMPARE(prefix_->installFolderEntries(), (QStringList{"gregn6.dll", "quelt.dll"}));
+
+    QCOMPARE(w.组合框版本->count(), 41);
+    for (int i = 0; i <= 40; ++i)
+        QCOMPARE(w.组合框版本->itemText(i), QString::number(i));
+    QCOMPARE(w.组合框版本->currentIndex(), 0);
+    QCOMPARE(w.组合框纠错等级->currentText(), QStringLiteral("H 30%"));
+    QCOMPARE(w.组合框掩模->currentText(), QStringLiteral("0"));
+    QVERIFY(w.单选框PDF->isChecked());
+    QVERIFY(!w.单选框JPG->isChecked());
+    QVERIFY(!w.单选框TIF->isChecked());
+    QVERIFY(w.编辑框数据->gbkText().isEmpty());
+    QVERIFY(w.图片框1->isHidden());
+    QCOMPARE(w.clientArea()->size(), QSize(524, 342));
+    QCOMPARE(platform::clientWidth(&w), 524);
+    QCOMPARE(platform::clientHeight(&w), 342);
+    QCOMPARE(w.minimumSize(), w.maximumSize());  // still a fixed border
+    QVERIFY(w.acceptDrops());                    // the drop target is registered
+}
+
+void TestStartup::clientAreaWhateverTheMenuBar_data()
+{
+    QTest::addColumn<int>("menuFontPixels");
+    QTest::newRow("usual") << 12;
+    QTest::newRow("taller") << 30;
+    QTest::newRow("much taller") << 60;
+}
+
+void TestStartup::clientAreaWhateverTheMenuBar()
+{
+    QFETCH(int, menuFontPixels);
+    MainWindow w;
+    QFont f = w.menuBar()->font();
+    f.setPixelSize(menuFontPixels);
+    w.menuBar()->setFont(f);
+    platform::showSettled(&w);
+    const int menuHeight = w.menuBar()->height();
+    OnMainWindowCreated(w);
+    QCOMPARE(w.clientArea()->size(), QSize(524, 342));
+    QCOMPARE(w.height(), 342 + w.menuBar()->height());
+    QVERIFY(w.menuBar()->height() >= menuHeight);
+    QCOMPARE(platform::outerHeight(&w) - w.height(), w.frameGeometry().height() - w.geometry().height());
+}
+
+void TestStartup::releaseGlobals()
+{
+    InitGlobals();
+    QVERIFY(!imageProcessorSlot);
+    currentPicturePath = "C:\\a.jpg";
+    bannerLink = "http://example.invalid/";
+    QVERIFY(imageProcessor().create(4, 4));
+    QVERIFY(imageProcessorSlot);
+
+    ReleaseGlobals();
+    QVERIFY(currentPicturePath.isEmpty());
+    QVERIFY(bannerLink.isEmpty());
+    QVERIFY(!imageProcessorSlot);
+    ReleaseGlobals();  // nothing left to release
+    QVERIFY(!imageProcessorSlot);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
