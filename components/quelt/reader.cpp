@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,8 +24,8 @@
 namespace quelt {
 namespace {
 
-// A picture needs at least 4 bytes per pixel once loaded; a file larger than the
-// largest picture accepted holds no acceptable picture either.
+// The largest picture accepted, in bytes of 32-bit pixels; a file larger than
+// that holds no acceptable picture either.
 constexpr qint64 MaxPictureBytes = qint64(platform::ImageAllocationLimitMiB) * 1024 * 1024;
 
 class Fd {
@@ -66,7 +68,8 @@ int levelCode(const std::string& ecLevel)
     return -1;
 }
 
-std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, double scaleBack = 1.0)
+// Corners come back into the original picture through toOriginal.
+std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, const QTransform& toOriginal = {})
 {
     std::vector<Symbol> symbols;
     if (gray.isNull())
@@ -95,8 +98,9 @@ std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, double 
         s.data.assign(r.bytes().begin(), r.bytes().end());
         const ZXing::Position& p = r.position();
         for (int i = 0; i < 4; ++i) {
-            s.corners[2 * i] = int32_t(std::lround(p[i].x * scaleBack));
-            s.corners[2 * i + 1] = int32_t(std::lround(p[i].y * scaleBack));
+            const QPointF c = toOriginal.map(QPointF(p[i].x, p[i].y));
+            s.corners[2 * i] = int32_t(std::lround(c.x()));
+            s.corners[2 * i + 1] = int32_t(std::lround(c.y()));
         }
         symbols.push_back(std::move(s));
     }
@@ -176,6 +180,39 @@ QImage blurred(const QImage& gray, int radius)
     return out;
 }
 
+// Unsharp mask: the difference from a blurred copy, amplified.
+QImage sharpened(const QImage& gray, int radius, int percent)
+{
+    const QImage soft = blurred(gray, radius);
+    QImage out(gray.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar* in = gray.constScanLine(y);
+        const uchar* s = soft.constScanLine(y);
+        uchar* o = out.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            o[x] = uchar(std::clamp(in[x] + (in[x] - s[x]) * percent / 100, 0, 255));
+    }
+    return out;
+}
+
+// The picture turned about its centre on a mid-grey ground; toOriginal maps back.
+QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
+{
+    const QTransform turn = QTransform().rotate(degrees);
+    const QRect box = turn.mapRect(QRectF(gray.rect())).toAlignedRect();
+    const QTransform t = turn * QTransform::fromTranslate(-box.left(), -box.top());
+    QImage canvas(box.size(), QImage::Format_RGB32);
+    canvas.fill(QColor(128, 128, 128));
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(t);
+        p.drawImage(0, 0, gray);
+    }
+    toOriginal = t.inverted();
+    return canvas.convertToFormat(QImage::Format_Grayscale8);
+}
+
 QImage half(const QImage& gray)
 {
     const int w = gray.width() / 2, h = gray.height() / 2;
@@ -194,6 +231,7 @@ QImage half(const QImage& gray)
 
 // Only small pictures are enlarged: in large ones the modules are large enough.
 constexpr int MaxSideToDouble = 1600;
+constexpr qint64 MaxPixelsToTurn = 4'000'000;
 
 } // namespace
 
@@ -201,12 +239,12 @@ const char* passName(Pass pass)
 {
     switch (pass) {
     case Pass::Plain: return "plain";
-    case Pass::GlobalHistogram: return "global-histogram";
     case Pass::Inverted: return "inverted";
     case Pass::Stretched: return "stretched";
     case Pass::Blurred: return "blurred";
-    case Pass::Half: return "half";
+    case Pass::Sharpened: return "sharpened";
     case Pass::Double: return "double";
+    case Pass::Rotated: return "rotated";
     case Pass::FixedThreshold: return "fixed-threshold";
     }
     return "";
@@ -222,16 +260,22 @@ std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
     using ZXing::Binarizer;
     switch (pass) {
     case Pass::Plain: return read(gray, Binarizer::LocalAverage);
-    case Pass::GlobalHistogram: return read(gray, Binarizer::GlobalHistogram);
     case Pass::Inverted: return read(inverted(gray), Binarizer::LocalAverage);
     case Pass::Stretched: return read(stretched(gray), Binarizer::LocalAverage);
     case Pass::Blurred: return read(blurred(gray, 1), Binarizer::LocalAverage);
-    case Pass::Half: return read(half(gray), Binarizer::LocalAverage, 2.0);
+    case Pass::Sharpened: return read(sharpened(gray, 3, 150), Binarizer::LocalAverage);
     case Pass::Double:
         if (std::max(gray.width(), gray.height()) > MaxSideToDouble)
             return {};
         return read(gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                    Binarizer::LocalAverage, 0.5);
+                    Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
+    case Pass::Rotated: {
+        // Large pictures are turned at half size: the modules stay large enough.
+        const bool large = qint64(gray.width()) * gray.height() > MaxPixelsToTurn;
+        QTransform back;
+        const QImage turned = rotated(large ? half(gray) : gray, 45.0, back);
+        return read(turned, Binarizer::LocalAverage, large ? back * QTransform::fromScale(2, 2) : back);
+    }
     case Pass::FixedThreshold: {
         const QImage s = stretched(gray);
         return read(s.isNull() ? gray : s, Binarizer::FixedThreshold);

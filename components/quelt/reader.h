@@ -32,19 +32,20 @@ int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols);
 // True when another process holds an exclusive lock on the open file fd.
 bool lockedByOtherProcess(int fd);
 
-// The ways of looking at a picture, tried in order until one finds a symbol.
+// The ways of looking at a picture, tried in order until one finds a symbol
+// (measured on photo-like sets by bench/decode; the cheap ones that add most first).
 enum class Pass {
     Plain,            // ZXing's local-average binarizer
-    GlobalHistogram,  // one threshold from the histogram
     Inverted,         // light symbol on a dark ground
     Stretched,        // contrast stretched to the full range (dim pictures)
     Blurred,          // light blur (halftone, moire, noise)
-    Half,             // half size, 2 x 2 averaged
+    Sharpened,        // unsharp mask (soft focus)
     Double,           // double size (very small modules)
-    FixedThreshold,   // contrast stretched, then threshold 127
+    Rotated,          // turned by 45 degrees (finder patterns seen askew in perspective)
+    FixedThreshold,   // contrast stretched, then one threshold (dim and noisy)
 };
-inline constexpr Pass AllPasses[] = {Pass::Plain, Pass::GlobalHistogram, Pass::Inverted, Pass::Stretched,
-                                     Pass::Blurred, Pass::Half, Pass::Double, Pass::FixedThreshold};
+inline constexpr Pass AllPasses[] = {Pass::Plain,     Pass::Inverted, Pass::Stretched, Pass::Blurred,
+                                     Pass::Sharpened, Pass::Double,   Pass::Rotated,   Pass::FixedThreshold};
 const char* passName(Pass pass);
 
 // A picture as 8-bit luminance.

@@ -1,0 +1,142 @@
+// The reader's passes: each finds a clean symbol with corners in the original
+// picture's pixels, and the pass chain reaches pictures the first pass misses.
+#include "components/quelt/reader.h"
+#include "testsupport.h"
+
+#include <QPainter>
+#include <qrcodegen.hpp>
+#include <QtTest>
+
+using namespace testsupport;
+
+Q_DECLARE_METATYPE(quelt::Pass)
+
+namespace {
+
+// The symbol turned by 30 degrees on white, with its corners' expected places.
+QImage turnedSymbol(const QByteArray& data, std::array<QPointF, 4>& corners)
+{
+    const int m = 4, q = 4;
+    const auto qr = encodeSymbol(data, 1, 3);
+    const QImage sym = drawSymbol(qr, m, q);
+    const double a = q * m, b = (q + qr.getSize()) * m;
+    const QTransform t = QImage::trueMatrix(QTransform().rotate(30), sym.width(), sym.height());
+    QImage out(sym.transformed(t).size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(t);
+    p.drawImage(0, 0, sym);
+    corners = {t.map(QPointF(a, a)), t.map(QPointF(b, a)), t.map(QPointF(b, b)), t.map(QPointF(a, b))};
+    return out;
+}
+
+// Grey levels squeezed into dark..light, with a little sensor noise.
+QImage levels(const QImage& gray, int dark, int light, int noise)
+{
+    QImage out = gray.copy();
+    quint32 seed = 1;
+    for (int y = 0; y < out.height(); ++y) {
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < out.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = noise ? int(seed >> 24) % (2 * noise + 1) - noise : 0;
+            line[x] = uchar(std::clamp(dark + (light - dark) * line[x] / 255 + n, 0, 255));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestPasses : public QObject {
+    Q_OBJECT
+private slots:
+    void everyPassFindsCleanSymbol_data();
+    void everyPassFindsCleanSymbol();
+    void chainReachesWhatPlainMisses_data();
+    void chainReachesWhatPlainMisses();
+    void nothingFound();
+};
+
+void TestPasses::everyPassFindsCleanSymbol_data()
+{
+    QTest::addColumn<quelt::Pass>("pass");
+    QTest::addColumn<bool>("large");
+    for (quelt::Pass p : quelt::AllPasses)
+        QTest::newRow(quelt::passName(p)) << p << false;
+    // Large pictures take other roads through some passes.
+    for (quelt::Pass p : {quelt::Pass::Plain, quelt::Pass::Rotated, quelt::Pass::Sharpened})
+        QTest::addRow("%s, 5 MP", quelt::passName(p)) << p << true;
+}
+
+void TestPasses::everyPassFindsCleanSymbol()
+{
+    QFETCH(quelt::Pass, pass);
+    QFETCH(bool, large);
+    std::array<QPointF, 4> corners;
+    QImage gray = quelt::toGray(turnedSymbol("every pass", corners));
+    if (large) {
+        const QPoint at(1500, 900);
+        QImage canvas(2600, 2000, QImage::Format_Grayscale8);
+        canvas.fill(255);
+        QPainter(&canvas).drawImage(at, gray);
+        gray = canvas;
+        for (QPointF& c : corners)
+            c += at;
+    }
+    if (pass == quelt::Pass::Inverted)
+        gray.invertPixels();
+    const std::vector<quelt::Symbol> symbols = quelt::decodePass(gray, pass);
+    QCOMPARE(symbols.size(), size_t(1));
+    const quelt::Symbol& s = symbols[0];
+    QCOMPARE(QByteArray::fromStdString(s.data), QByteArray("every pass"));
+    QCOMPARE(s.version, 3);
+    QCOMPARE(s.level, 1);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(std::abs(s.corners[2 * i] - corners[i].x()) <= 6 && std::abs(s.corners[2 * i + 1] - corners[i].y()) <= 6,
+                 qPrintable(QStringLiteral("point %1 at (%2, %3), expected (%4, %5)")
+                                .arg(i).arg(s.corners[2 * i]).arg(s.corners[2 * i + 1])
+                                .arg(corners[i].x()).arg(corners[i].y())));
+}
+
+void TestPasses::chainReachesWhatPlainMisses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("light on dark") << "inverted";
+    QTest::newRow("under-exposed") << "dim";
+    QTest::newRow("tiny modules") << "small";
+}
+
+void TestPasses::chainReachesWhatPlainMisses()
+{
+    QFETCH(QString, kind);
+    QImage gray;
+    if (kind == "inverted") {
+        gray = quelt::toGray(symbolImage("chain", 1, 2, 5));
+        gray.invertPixels();
+    } else if (kind == "dim") {
+        gray = levels(quelt::toGray(symbolImage("chain", 1, 2, 5)), 3, 12, 3);
+    } else {
+        const QImage big = quelt::toGray(symbolImage("chain", 1, 5, 8));
+        gray = big.scaled(big.size() * 0.16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QVERIFY(quelt::decodePass(gray, quelt::Pass::Plain).empty());
+    quelt::Pass by = quelt::Pass::Plain;
+    const std::vector<quelt::Symbol> symbols = quelt::decodeImage(gray, &by);
+    QCOMPARE(symbols.size(), size_t(1));
+    QCOMPARE(QByteArray::fromStdString(symbols[0].data), QByteArray("chain"));
+    QVERIFY(by != quelt::Pass::Plain);
+}
+
+void TestPasses::nothingFound()
+{
+    QImage noise(400, 300, QImage::Format_Grayscale8);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.scanLine(y)[x] = uchar((x * 7919 + y * 104729) % 251);
+    QVERIFY(quelt::decodeImage(noise).empty());
+}
+
+QTEST_GUILESS_MAIN(TestPasses)
+#include "test_passes.moc"
