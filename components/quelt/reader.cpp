@@ -322,7 +322,8 @@ int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols)
     try {
         QImage image;
         {
-            const Fd fd(::open(QFile::encodeName(hostFile).constData(), O_RDONLY | O_CLOEXEC));
+            // Non-blocking: opening a pipe without a writer must not wait for one.
+            const Fd fd(::open(QFile::encodeName(hostFile).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
             if (fd.get() < 0)
                 return errno == ENOMEM ? FileOutOfMemory : FileMissing;
             struct stat st {};

@@ -13,7 +13,11 @@
 
 #include <array>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -82,6 +86,7 @@ private slots:
     void failures();
     void lockedFile_data();
     void lockedFile();
+    void pipeWithoutWriterDoesNotWait();
     void sharedLockIsNotInUse();
     void absurdHeaderSizeRefused_data();
     void absurdHeaderSizeRefused();
@@ -201,6 +206,24 @@ void TestQuelt::lockedFile()
     // Once the other process lets go the file reads again.
     QCOMPARE(DecodePictureFile(path.constData()), 1);
     FreeAllocateMemory();
+}
+
+void TestQuelt::pipeWithoutWriterDoesNotWait()
+{
+    const QByteArray path = hostBytes(file(QStringLiteral("pipe.jpg")));
+    QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    auto decoded = std::async(std::launch::async, [&] { return DecodePictureFile(path.constData()); });
+    const bool returned = decoded.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!returned) {
+        // Let the waiting open go, so that the thread can end.
+        const int writer = ::open(path.constData(), O_WRONLY);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    const int32_t code = decoded.get();
+    QFile::remove(QFile::decodeName(path));
+    QVERIFY(returned);
+    QVERIFY(code < 0);
 }
 
 void TestQuelt::sharedLockIsNotInUse()
