@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -171,11 +172,44 @@ void DataEdit::insertFromMimeData(const QMimeData* source)
     if (!source->hasText() || limit_ <= 0)
         return QPlainTextEdit::insertFromMimeData(source);
     // Paste as much as the limit leaves room for.
-    QString t = source->text();
-    while (!t.isEmpty() && !roomFor(t))
-        t.chop(1);
+    const QString t = fitting(source->text());
     if (!t.isEmpty())
         insertPlainText(t);
+}
+
+QString DataEdit::fitting(const QString& insert) const
+{
+    if (roomFor(insert))
+        return insert;
+    // The room a start of the text takes grows with its length, so the longest
+    // start that fits is found by halving, also for a huge paste.
+    qsizetype fits = 0, tooLong = insert.size();
+    while (tooLong - fits > 1) {
+        const qsizetype mid = fits + (tooLong - fits) / 2;
+        if (roomFor(insert.left(mid)))
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    if (fits > 0 && insert[fits - 1].isHighSurrogate())
+        --fits;
+    return insert.left(fits);
+}
+
+void DataEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    // What an input method commits is typed input: it keeps to the limit too.
+    if (limit_ > 0 && !e->commitString().isEmpty()) {
+        const QString fit = fitting(e->commitString());
+        if (fit.size() != e->commitString().size()) {
+            QInputMethodEvent cut(e->preeditString(), e->attributes());
+            cut.setCommitString(fit, e->replacementStart(), e->replacementLength());
+            QPlainTextEdit::inputMethodEvent(&cut);
+            e->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(e);
 }
 
 BalloonTip::BalloonTip(QWidget* parent) : QObject(parent), parent_(parent) {}

@@ -67,8 +67,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 private:
     bool roomFor(const QString& insert) const;
+    QString fitting(const QString& insert) const;
     int limit_ = 0;
 };
 

@@ -5,6 +5,9 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -65,6 +68,9 @@ private slots:
     void controlContents();
     void controlColours();
     void dataBoxLimit();
+    void dataBoxLimitOnPaste_data();
+    void dataBoxLimitOnPaste();
+    void dataBoxLimitOnInputMethod();
     void radioGroup();
     void menuBar();
     void aboutWindow();
@@ -185,6 +191,45 @@ void TestWindows::dataBoxLimit()
     QCOMPARE(w.编辑框数据->textLimit(), 475);
     QTest::keyClicks(w.编辑框数据, QString(480, u'a'));
     QCOMPARE(w.编辑框数据->gbkText().size(), 475);
+}
+
+void TestWindows::dataBoxLimitOnPaste_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("short") << QStringLiteral("abc") << QStringLiteral("xyzabc");
+    QTest::newRow("long Latin") << QString(480, u'a') << QStringLiteral("xyz") + QString(472, u'a');
+    // Two bytes a character: 472 bytes of room hold 236 whole characters.
+    QTest::newRow("long Chinese") << QString(300, QChar(0x7801)) << QStringLiteral("xyz") + QString(236, QChar(0x7801));
+    // A paste far beyond the limit is cut at once, not character by character.
+    QTest::newRow("huge") << QString(2000000, u'b') << QStringLiteral("xyz") + QString(472, u'b');
+}
+
+void TestWindows::dataBoxLimitOnPaste()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    MainWindow w;
+    w.编辑框数据->setPlainText(QStringLiteral("xyz"));
+    w.编辑框数据->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(text);
+    QCOMPARE(QApplication::clipboard()->text().size(), text.size());
+    w.编辑框数据->paste();
+    QCOMPARE(w.编辑框数据->toPlainText(), kept);
+    QVERIFY(w.编辑框数据->gbkText().size() <= 475);
+}
+
+void TestWindows::dataBoxLimitOnInputMethod()
+{
+    MainWindow w;
+    w.编辑框数据->setPlainText(QString(470, u'a'));
+    w.编辑框数据->moveCursor(QTextCursor::End);
+    // Chinese text is typed through an input method: its commits are typed input too.
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(4, QChar(0x7801)));
+    QCoreApplication::sendEvent(w.编辑框数据, &commit);
+    QCOMPARE(w.编辑框数据->toPlainText(), QString(470, u'a') + QString(2, QChar(0x7801)));
+    QCOMPARE(w.编辑框数据->gbkText().size(), 474);
 }
 
 void TestWindows::radioGroup()
