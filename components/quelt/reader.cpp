@@ -107,9 +107,21 @@ std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, const Q
     return symbols;
 }
 
+// A grey picture of the given size; a failed allocation is a shortage, not a
+// picture without lines.
+QImage grayCanvas(QSize size)
+{
+    QImage out(size, QImage::Format_Grayscale8);
+    if (out.isNull() && !size.isEmpty())
+        throw std::bad_alloc();
+    return out;
+}
+
 QImage inverted(const QImage& gray)
 {
     QImage out = gray.copy();
+    if (out.isNull() && !gray.isNull())
+        throw std::bad_alloc();
     out.invertPixels();
     return out;
 }
@@ -134,7 +146,7 @@ QImage stretched(const QImage& gray)
     std::array<uchar, 256> lut;
     for (int v = 0; v < 256; ++v)
         lut[v] = uchar(std::clamp((v - low) * 255 / (high - low), 0, 255));
-    QImage out(gray.size(), QImage::Format_Grayscale8);
+    QImage out = grayCanvas(gray.size());
     for (int y = 0; y < gray.height(); ++y) {
         const uchar* in = gray.constScanLine(y);
         uchar* o = out.scanLine(y);
@@ -148,7 +160,7 @@ QImage stretched(const QImage& gray)
 QImage blurred(const QImage& gray, int radius)
 {
     const int w = gray.width(), h = gray.height(), n = 2 * radius + 1;
-    QImage tmp(gray.size(), QImage::Format_Grayscale8);
+    QImage tmp = grayCanvas(gray.size());
     for (int y = 0; y < h; ++y) {
         const uchar* in = gray.constScanLine(y);
         uchar* o = tmp.scanLine(y);
@@ -160,7 +172,7 @@ QImage blurred(const QImage& gray, int radius)
             o[x] = uchar(sum / n);
         }
     }
-    QImage out(gray.size(), QImage::Format_Grayscale8);
+    QImage out = grayCanvas(gray.size());
     std::vector<int> sums(w, 0);
     auto row = [&](int y) { return tmp.constScanLine(std::clamp(y, 0, h - 1)); };
     for (int i = -radius - 1; i < radius; ++i) {
@@ -184,7 +196,7 @@ QImage blurred(const QImage& gray, int radius)
 QImage sharpened(const QImage& gray, int radius, int percent)
 {
     const QImage soft = blurred(gray, radius);
-    QImage out(gray.size(), QImage::Format_Grayscale8);
+    QImage out = grayCanvas(gray.size());
     for (int y = 0; y < gray.height(); ++y) {
         const uchar* in = gray.constScanLine(y);
         const uchar* s = soft.constScanLine(y);
@@ -202,6 +214,8 @@ QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
     const QRect box = turn.mapRect(QRectF(gray.rect())).toAlignedRect();
     const QTransform t = turn * QTransform::fromTranslate(-box.left(), -box.top());
     QImage canvas(box.size(), QImage::Format_RGB32);
+    if (canvas.isNull())
+        throw std::bad_alloc();
     canvas.fill(QColor(128, 128, 128));
     {
         QPainter p(&canvas);
@@ -218,7 +232,7 @@ QImage half(const QImage& gray)
     const int w = gray.width() / 2, h = gray.height() / 2;
     if (w < 21 || h < 21)
         return {};
-    QImage out(w, h, QImage::Format_Grayscale8);
+    QImage out = grayCanvas(QSize(w, h));
     for (int y = 0; y < h; ++y) {
         const uchar* a = gray.constScanLine(2 * y);
         const uchar* b = gray.constScanLine(2 * y + 1);
@@ -252,7 +266,12 @@ const char* passName(Pass pass)
 
 QImage toGray(const QImage& image)
 {
-    return image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_Grayscale8);
+    if (image.format() == QImage::Format_Grayscale8)
+        return image;
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    if (gray.isNull() && !image.isNull())
+        throw std::bad_alloc();
+    return gray;
 }
 
 std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
@@ -264,11 +283,14 @@ std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
     case Pass::Stretched: return read(stretched(gray), Binarizer::LocalAverage);
     case Pass::Blurred: return read(blurred(gray, 1), Binarizer::LocalAverage);
     case Pass::Sharpened: return read(sharpened(gray, 3, 150), Binarizer::LocalAverage);
-    case Pass::Double:
+    case Pass::Double: {
         if (std::max(gray.width(), gray.height()) > MaxSideToDouble)
             return {};
-        return read(gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                    Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
+        const QImage larger = gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (larger.isNull() && !gray.isNull())
+            throw std::bad_alloc();
+        return read(larger, Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
+    }
     case Pass::Rotated: {
         // Large pictures are turned at half size: the modules stay large enough.
         const bool large = qint64(gray.width()) * gray.height() > MaxPixelsToTurn;

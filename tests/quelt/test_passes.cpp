@@ -7,6 +7,13 @@
 #include <qrcodegen.hpp>
 #include <QtTest>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace testsupport;
 
 Q_DECLARE_METATYPE(quelt::Pass)
@@ -57,6 +64,8 @@ private slots:
     void chainReachesWhatPlainMisses_data();
     void chainReachesWhatPlainMisses();
     void nothingFound();
+    void passWithoutMemoryThrows_data();
+    void passWithoutMemoryThrows();
 };
 
 void TestPasses::everyPassFindsCleanSymbol_data()
@@ -138,5 +147,64 @@ void TestPasses::nothingFound()
     QVERIFY(quelt::decodeImage(noise).empty());
 }
 
-QTEST_GUILESS_MAIN(TestPasses)
+void TestPasses::passWithoutMemoryThrows_data()
+{
+    QTest::addColumn<quelt::Pass>("pass");
+    QTest::addColumn<int>("side");
+    for (quelt::Pass p : {quelt::Pass::Inverted, quelt::Pass::Stretched, quelt::Pass::Blurred, quelt::Pass::Sharpened,
+                          quelt::Pass::Rotated})
+        QTest::newRow(quelt::passName(p)) << p << 5000;
+    // Only pictures small enough are doubled.
+    QTest::newRow("double") << quelt::Pass::Double << 1600;
+}
+
+void TestPasses::passWithoutMemoryThrows()
+{
+    // A fresh process (no threads, no freed heap) is given no room for one more
+    // copy of the picture: the pass reports the shortage instead of writing
+    // through the null lines of a picture that could not be made.
+    QFETCH(quelt::Pass, pass);
+    QFETCH(int, side);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--pass-short-of-memory"), QString::number(int(pass)), QString::number(side)});
+    QVERIFY(child.waitForFinished(120000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, "the pass crashed");
+    QCOMPARE(child.exitCode(), 0);
+}
+
+namespace {
+
+// 0: the pass threw bad_alloc; 1: it found room after all; 3: no limit could be set.
+int passShortOfMemory(quelt::Pass pass, int side)
+{
+    // A ramp of grey levels, so that even the contrast stretch has work to do.
+    QImage gray(side, side, QImage::Format_Grayscale8);
+    for (int y = 0; y < side; ++y)
+        std::memset(gray.scanLine(y), y % 256, size_t(side));
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + 8 * 1024 * 1024;
+    const rlimit limit{room, room};
+    if (pages <= 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+        return 3;
+    try {
+        quelt::decodePass(gray, pass);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--pass-short-of-memory") == 0)
+        return passShortOfMemory(quelt::Pass(std::atoi(argv[2])), std::atoi(argv[3]));
+    QCoreApplication app(argc, argv);
+    TestPasses test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_passes.moc"
