@@ -164,7 +164,9 @@ void DataEdit::keyPressEvent(QKeyEvent* e)
 void DataEdit::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    emit lostFocus();
+    // A menu or list opening over the window does not take the caret away.
+    if (e->reason() != Qt::PopupFocusReason)
+        emit lostFocus();
 }
 
 void DataEdit::insertFromMimeData(const QMimeData* source)

@@ -5,11 +5,14 @@
 #include "app/handlers.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <qrcodegen.hpp>
 
 using namespace reporttest;
@@ -17,6 +20,21 @@ using namespace reporttest;
 namespace {
 
 const QByteArray Marker = "not a render";
+
+// Reports the focus-out events of the object it filters.
+class FocusWatch : public QObject {
+public:
+    explicit FocusWatch(std::function<void(const QFocusEvent&)> seen) : seen_(std::move(seen)) {}
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            seen_(*static_cast<QFocusEvent*>(e));
+        return false;
+    }
+private:
+    std::function<void(const QFocusEvent&)> seen_;
+};
 
 } // namespace
 
@@ -113,6 +131,25 @@ private slots:
         QCOMPARE(left.count(), 1);
         QVERIFY(app_->messages.calls.empty());
         QCOMPARE(rendered(), data);
+    }
+
+    // A menu opening over the window leaves the data box its focus: no render.
+    void openingAMenuDoesNotRender()
+    {
+        focusDataBox();
+        QSignalSpy left(w().编辑框数据, &tessaron::DataEdit::lostFocus);
+        bool popupFocusOut = false;
+        FocusWatch watch([&](const QFocusEvent& e) { popupFocusOut |= e.reason() == Qt::PopupFocusReason; });
+        w().编辑框数据->installEventFilter(&watch);
+        w().文件->popup(w().mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(w().文件->isVisible());
+        w().文件->close();
+        QTRY_VERIFY(w().编辑框数据->hasFocus());
+        w().编辑框数据->removeEventFilter(&watch);
+        QVERIFY(popupFocusOut);  // the box was told, as Qt does for popups
+        QCOMPARE(left.count(), 0);
+        QVERIFY(!rendered());
+        QVERIFY(app_->messages.calls.empty());
     }
 
     void ctrlEnterRendersAndIsSwallowed_data()
