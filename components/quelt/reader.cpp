@@ -210,6 +210,9 @@ QImage sharpened(const QImage& gray, int radius, int percent)
 // The picture turned about its centre on a mid-grey ground; toOriginal maps back.
 QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
 {
+    // Nothing to turn (a strip too thin to halve): no canvas, and no shortage either.
+    if (gray.isNull())
+        return {};
     const QTransform turn = QTransform().rotate(degrees);
     const QRect box = turn.mapRect(QRectF(gray.rect())).toAlignedRect();
     const QTransform t = turn * QTransform::fromTranslate(-box.left(), -box.top());

@@ -64,6 +64,8 @@ private slots:
     void chainReachesWhatPlainMisses_data();
     void chainReachesWhatPlainMisses();
     void nothingFound();
+    void thinStripFindsNothing_data();
+    void thinStripFindsNothing();
     void passWithoutMemoryThrows_data();
     void passWithoutMemoryThrows();
 };
@@ -145,6 +147,28 @@ void TestPasses::nothingFound()
         for (int x = 0; x < noise.width(); ++x)
             noise.scanLine(y)[x] = uchar((x * 7919 + y * 104729) % 251);
     QVERIFY(quelt::decodeImage(noise).empty());
+}
+
+void TestPasses::thinStripFindsNothing_data()
+{
+    QTest::addColumn<QSize>("size");
+    // Large, but too thin for the half-size copy that large pictures are turned at.
+    QTest::newRow("wide") << QSize(200000, 30);
+    QTest::newRow("tall") << QSize(30, 200000);
+}
+
+void TestPasses::thinStripFindsNothing()
+{
+    QFETCH(QSize, size);
+    QImage strip(size, QImage::Format_Grayscale8);
+    strip.fill(255);
+    bool shortage = false;
+    try {
+        QVERIFY(quelt::decodeImage(strip).empty());
+    } catch (const std::bad_alloc&) {
+        shortage = true;
+    }
+    QVERIFY2(!shortage, "a blank strip was reported as a memory shortage");
 }
 
 void TestPasses::passWithoutMemoryThrows_data()
