@@ -137,7 +137,11 @@ bool DataEdit::roomFor(const QString& insert) const
 {
     if (limit_ <= 0)
         return true;
-    const QString selected = textCursor().selectedText();
+    // The selection gives its line breaks as separator characters.
+    QString selected = textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, u'\n');
+    selected.replace(QChar::LineSeparator, u'\n');
+    selected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     QString ins = insert;
     ins.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const qsizetype now = gbkText().size() - fromUnicode(selected).size();

@@ -32,6 +32,8 @@ private slots:
     void dateTimeTextIsFileNameSafe();
     void digestDiffersByContent();
     void dataEditLimitsTypedInputInGbkBytes();
+    void dataEditLimitFreesTheSelection_data();
+    void dataEditLimitFreesTheSelection();
     void dataEditKeyDownCanSwallow();
     void cropNormalisesCorners();
     void registryCreatesNothingForUnknownClass();
@@ -179,6 +181,40 @@ void TestPlatform::dataEditLimitsTypedInputInGbkBytes()
     edit.setGbkText("a\r\nb");
     QCOMPARE(edit.toPlainText(), QStringLiteral("a\nb"));
     QCOMPARE(edit.gbkText(), QByteArray("a\r\nb"));
+}
+
+// Typing over a selection frees the bytes the selection holds in the data
+// text, a line break two (CR LF).
+void TestPlatform::dataEditLimitFreesTheSelection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray wide = platform::fromUnicode(QStringLiteral("中"));
+    QTest::newRow("a letter") << QStringLiteral("ab\nc") << 1 << 2 << "a" + wide + "\r\nc";
+    QTest::newRow("a line break") << QStringLiteral("ab\nc") << 2 << 3 << "ab" + wide + "c";
+    QTest::newRow("two line breaks") << QStringLiteral("a\n\nc") << 1 << 3 << "a" + wide + "c";
+    QTest::newRow("a soft line break") << QStringLiteral("ab\u2028c") << 2 << 3 << "ab" + wide + "c";
+}
+
+void TestPlatform::dataEditLimitFreesTheSelection()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QByteArray, after);
+    platform::DataEdit edit;
+    edit.setPlainText(text);
+    edit.setTextLimit(int(after.size()));  // just room for the result
+    edit.show();
+    QTextCursor c = edit.textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    edit.setTextCursor(c);
+    QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("中"));
+    QApplication::sendEvent(&edit, &wide);
+    QCOMPARE(edit.gbkText(), after);
 }
 
 void TestPlatform::dataEditKeyDownCanSwallow()
