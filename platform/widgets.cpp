@@ -157,7 +157,9 @@ void DataEdit::keyPressEvent(QKeyEvent* e)
     QString insert = e->text();
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         insert = QStringLiteral("\n");
-    const bool typing = !insert.isEmpty() && (insert[0].isPrint() || insert == QStringLiteral("\n"));
+    // What the box inserts for a key: printable text, a tab or a line break.
+    const bool typing =
+        !insert.isEmpty() && (insert[0].isPrint() || insert[0] == u'\t' || insert == QStringLiteral("\n"));
     if (typing && !roomFor(insert)) {
         e->accept();
         return;

@@ -177,6 +177,7 @@ void TestPlatform::dataEditLimitsTypedInputInGbkBytes()
     QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("中"));  // two bytes: 5 in all
     QApplication::sendEvent(&edit, &wide);
     QTest::keyClicks(&edit, QStringLiteral("d"));    // no room
+    QTest::keyClick(&edit, Qt::Key_Tab);             // a tab is typed text too
     QCOMPARE(edit.gbkText(), platform::fromUnicode(QStringLiteral("abc中")));
     edit.setGbkText("a\r\nb");
     QCOMPARE(edit.toPlainText(), QStringLiteral("a\nb"));
