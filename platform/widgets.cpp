@@ -121,6 +121,15 @@ DataEdit::DataEdit(QWidget* parent) : QPlainTextEdit(parent)
 
 GbkText DataEdit::gbkText() const
 {
+    // The document cannot tell CR LF from a lone LF or CR: while the content is
+    // what the program set, its own bytes are the text.
+    if (toPlainText() == setPlain_)
+        return setText_;
+    return documentText();
+}
+
+GbkText DataEdit::documentText() const
+{
     QString t = toPlainText();
     t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return fromUnicode(t);
@@ -131,6 +140,8 @@ void DataEdit::setGbkText(const GbkText& text)
     QString t = toUnicode(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(t);
+    setText_ = text;
+    setPlain_ = toPlainText();
 }
 
 bool DataEdit::roomFor(const QString& insert) const
@@ -144,7 +155,8 @@ bool DataEdit::roomFor(const QString& insert) const
     selected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     QString ins = insert;
     ins.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    const qsizetype now = gbkText().size() - fromUnicode(selected).size();
+    // Measured as the text becomes once the user has changed it.
+    const qsizetype now = documentText().size() - fromUnicode(selected).size();
     return now + fromUnicode(ins).size() <= limit_;
 }
 

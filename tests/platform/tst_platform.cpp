@@ -34,6 +34,8 @@ private slots:
     void dataEditLimitsTypedInputInGbkBytes();
     void dataEditLimitFreesTheSelection_data();
     void dataEditLimitFreesTheSelection();
+    void dataEditGivesBackTheTextItWasGiven_data();
+    void dataEditGivesBackTheTextItWasGiven();
     void dataEditKeyDownCanSwallow();
     void cropNormalisesCorners();
     void registryCreatesNothingForUnknownClass();
@@ -182,6 +184,12 @@ void TestPlatform::dataEditLimitsTypedInputInGbkBytes()
     edit.setGbkText("a\r\nb");
     QCOMPARE(edit.toPlainText(), QStringLiteral("a\nb"));
     QCOMPARE(edit.gbkText(), QByteArray("a\r\nb"));
+    // Typing makes every line break CR LF, so the room is measured that way.
+    edit.setGbkText("a\nb");
+    edit.moveCursor(QTextCursor::End);
+    QKeyEvent wideAgain(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("中"));  // 4 + 2 bytes
+    QApplication::sendEvent(&edit, &wideAgain);
+    QCOMPARE(edit.gbkText(), QByteArray("a\nb"));
 }
 
 // Typing over a selection frees the bytes the selection holds in the data
@@ -216,6 +224,34 @@ void TestPlatform::dataEditLimitFreesTheSelection()
     QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("中"));
     QApplication::sendEvent(&edit, &wide);
     QCOMPARE(edit.gbkText(), after);
+}
+
+void TestPlatform::dataEditGivesBackTheTextItWasGiven_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
+    QTest::newRow("lone LF") << QByteArray("a\nb") << QStringLiteral("a\nb");
+    QTest::newRow("lone CR") << QByteArray("a\rb") << QStringLiteral("a\nb");
+    QTest::newRow("LF CR") << QByteArray("a\n\rb") << QStringLiteral("a\n\nb");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestPlatform::dataEditGivesBackTheTextItWasGiven()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shown);
+    platform::DataEdit edit;
+    edit.show();
+    edit.setGbkText(text);
+    QCOMPARE(edit.toPlainText(), shown);
+    QCOMPARE(edit.gbkText(), text);
+    // Once the user changes it, the box's content is the text, breaks as CR LF.
+    edit.moveCursor(QTextCursor::End);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QByteArray typed = shown.toLatin1() + "\n";
+    typed.replace("\n", "\r\n");
+    QCOMPARE(edit.gbkText(), typed);
 }
 
 void TestPlatform::dataEditKeyDownCanSwallow()
