@@ -121,6 +121,15 @@ DataEdit::DataEdit(QWidget* parent) : QPlainTextEdit(parent)
 
 GbkText DataEdit::gbkText() const
 {
+    // The document cannot tell CR LF from a lone LF or CR: while the content is
+    // what the program set, its own bytes are the text.
+    if (toPlainText() == setPlain_)
+        return setText_;
+    return documentText();
+}
+
+GbkText DataEdit::documentText() const
+{
     QString t = toPlainText();
     t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return fromUnicode(t);
@@ -131,16 +140,23 @@ void DataEdit::setGbkText(const GbkText& text)
     QString t = toUnicode(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(t);
+    setText_ = text;
+    setPlain_ = toPlainText();
 }
 
 bool DataEdit::roomFor(const QString& insert) const
 {
     if (limit_ <= 0)
         return true;
-    const QString selected = textCursor().selectedText();
+    // The selection gives its line breaks as separator characters.
+    QString selected = textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, u'\n');
+    selected.replace(QChar::LineSeparator, u'\n');
+    selected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     QString ins = insert;
     ins.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    const qsizetype now = gbkText().size() - fromUnicode(selected).size();
+    // Measured as the text becomes once the user has changed it.
+    const qsizetype now = documentText().size() - fromUnicode(selected).size();
     return now + fromUnicode(ins).size() <= limit_;
 }
 
@@ -153,7 +169,9 @@ void DataEdit::keyPressEvent(QKeyEvent* e)
     QString insert = e->text();
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         insert = QStringLiteral("\n");
-    const bool typing = !insert.isEmpty() && (insert[0].isPrint() || insert == QStringLiteral("\n"));
+    // What the box inserts for a key: printable text, a tab or a line break.
+    const bool typing =
+        !insert.isEmpty() && (insert[0].isPrint() || insert[0] == u'\t' || insert == QStringLiteral("\n"));
     if (typing && !roomFor(insert)) {
         e->accept();
         return;

@@ -58,7 +58,8 @@ public:
     int textLimit() const { return limit_; }
     std::function<bool(int keyCode, int modifiers)> onKeyDown;
 
-    // The content as the program holds it: GBK, line breaks as CR LF.
+    // The content as the program holds it: GBK, line breaks as CR LF; a text
+    // the program set comes back byte for byte while the box still shows it.
     GbkText gbkText() const;
     void setGbkText(const GbkText& text);
 signals:
@@ -69,9 +70,12 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
 private:
+    GbkText documentText() const;  // the content, line breaks as CR LF
     bool roomFor(const QString& insert) const;
     QString fitting(const QString& insert) const;
     int limit_ = 0;
+    GbkText setText_;   // the text the program set last
+    QString setPlain_;  // and the box's content it became
 };
 
 // A balloon tip pointing at a screen point.

@@ -505,6 +505,28 @@ private slots:
         QCOMPARE(prefix->installFolderEntries(), components());
     }
 
+    // The data box and the preview keep the symbol's line breaks as they were.
+    void lineBreaksKept_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("LF") << QByteArray("first\nsecond");
+        QTest::newRow("CR") << QByteArray("first\rsecond");
+        QTest::newRow("CR LF") << QByteArray("first\r\nsecond");
+    }
+    void lineBreaksKept()
+    {
+        QFETCH(QByteArray, data);
+        installComponents();
+        const QString path = picture(QStringLiteral("breaks.bmp"), testsupport::symbolImage(data, 1), "bmp");
+
+        OpenPicture(*w, gbk(path));
+
+        QCOMPARE(shown(), QStringList());
+        QCOMPARE(w->编辑框数据->gbkText(), data);
+        QCOMPARE(decodeBytes(w->图片框后->picture(), QStringLiteral("preview.jpg")), data);
+        QCOMPARE(prefix->installFolderEntries(), components());
+    }
+
     void anchorArithmetic_data()
     {
         QTest::addColumn<QRect>("window");

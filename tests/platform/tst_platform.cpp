@@ -32,6 +32,10 @@ private slots:
     void dateTimeTextIsFileNameSafe();
     void digestDiffersByContent();
     void dataEditLimitsTypedInputInGbkBytes();
+    void dataEditLimitFreesTheSelection_data();
+    void dataEditLimitFreesTheSelection();
+    void dataEditGivesBackTheTextItWasGiven_data();
+    void dataEditGivesBackTheTextItWasGiven();
     void dataEditKeyDownCanSwallow();
     void cropNormalisesCorners();
     void registryCreatesNothingForUnknownClass();
@@ -175,10 +179,79 @@ void TestPlatform::dataEditLimitsTypedInputInGbkBytes()
     QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("中"));  // two bytes: 5 in all
     QApplication::sendEvent(&edit, &wide);
     QTest::keyClicks(&edit, QStringLiteral("d"));    // no room
+    QTest::keyClick(&edit, Qt::Key_Tab);             // a tab is typed text too
     QCOMPARE(edit.gbkText(), platform::fromUnicode(QStringLiteral("abc中")));
     edit.setGbkText("a\r\nb");
     QCOMPARE(edit.toPlainText(), QStringLiteral("a\nb"));
     QCOMPARE(edit.gbkText(), QByteArray("a\r\nb"));
+    // Typing makes every line break CR LF, so the room is measured that way.
+    edit.setGbkText("a\nb");
+    edit.moveCursor(QTextCursor::End);
+    QKeyEvent wideAgain(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("中"));  // 4 + 2 bytes
+    QApplication::sendEvent(&edit, &wideAgain);
+    QCOMPARE(edit.gbkText(), QByteArray("a\nb"));
+}
+
+// Typing over a selection frees the bytes the selection holds in the data
+// text, a line break two (CR LF).
+void TestPlatform::dataEditLimitFreesTheSelection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray wide = platform::fromUnicode(QStringLiteral("中"));
+    QTest::newRow("a letter") << QStringLiteral("ab\nc") << 1 << 2 << "a" + wide + "\r\nc";
+    QTest::newRow("a line break") << QStringLiteral("ab\nc") << 2 << 3 << "ab" + wide + "c";
+    QTest::newRow("two line breaks") << QStringLiteral("a\n\nc") << 1 << 3 << "a" + wide + "c";
+    QTest::newRow("a soft line break") << QStringLiteral("ab\u2028c") << 2 << 3 << "ab" + wide + "c";
+}
+
+void TestPlatform::dataEditLimitFreesTheSelection()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QByteArray, after);
+    platform::DataEdit edit;
+    edit.setPlainText(text);
+    edit.setTextLimit(int(after.size()));  // just room for the result
+    edit.show();
+    QTextCursor c = edit.textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    edit.setTextCursor(c);
+    QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("中"));
+    QApplication::sendEvent(&edit, &wide);
+    QCOMPARE(edit.gbkText(), after);
+}
+
+void TestPlatform::dataEditGivesBackTheTextItWasGiven_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
+    QTest::newRow("lone LF") << QByteArray("a\nb") << QStringLiteral("a\nb");
+    QTest::newRow("lone CR") << QByteArray("a\rb") << QStringLiteral("a\nb");
+    QTest::newRow("LF CR") << QByteArray("a\n\rb") << QStringLiteral("a\n\nb");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestPlatform::dataEditGivesBackTheTextItWasGiven()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shown);
+    platform::DataEdit edit;
+    edit.show();
+    edit.setGbkText(text);
+    QCOMPARE(edit.toPlainText(), shown);
+    QCOMPARE(edit.gbkText(), text);
+    // Once the user changes it, the box's content is the text, breaks as CR LF.
+    edit.moveCursor(QTextCursor::End);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QByteArray typed = shown.toLatin1() + "\n";
+    typed.replace("\n", "\r\n");
+    QCOMPARE(edit.gbkText(), typed);
 }
 
 void TestPlatform::dataEditKeyDownCanSwallow()
