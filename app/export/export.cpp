@@ -36,12 +36,13 @@ const ExportFormat& checkedFormat(const MainWindow& w)
     return Pdf;
 }
 
-// A folder that is missing or closed to us, rather than a symbol that cannot be drawn.
+// A name taken by a folder, or a folder that is missing or closed to us, rather
+// than a symbol that cannot be drawn.
 bool cannotWriteTo(const GbkText& out)
 {
     const QFileInfo file(platform::hostPath(out));
     const QFileInfo folder(file.absolutePath());
-    return file.exists() ? !file.isWritable() : !folder.isDir() || !folder.isWritable();
+    return file.exists() ? file.isDir() || !file.isWritable() : !folder.isDir() || !folder.isWritable();
 }
 
 void reportExportFailure(const GbkText& out)

@@ -238,13 +238,26 @@ private slots:
         QCOMPARE(app_->messages.calls[0].title, QStringLiteral("提示"));
     }
 
-    void anUnwritableNameIsReported_data() { aFailedExportLeavesTheFileAndSaysSo_data(); }
+    void anUnwritableNameIsReported_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("folderExists");
+        for (const char* format : {"PDF", "JPG", "TIF"}) {
+            QTest::addRow("%s in a missing folder", format) << format << false;
+            QTest::addRow("%s onto a folder", format) << format << true;
+        }
+    }
     void anUnwritableNameIsReported()
     {
         QFETCH(QString, format);
-        const QString file = out(QStringLiteral("missing/x.") + format);
+        QFETCH(bool, folderExists);
+        const QString file =
+            folderExists ? out(QStringLiteral("taken.") + format) : out(QStringLiteral("missing/x.") + format);
+        if (folderExists)
+            QVERIFY(QDir().mkpath(file));
         exportAs(format, file);
-        QVERIFY(QDir(outDir_).isEmpty());
+        QVERIFY(QDir(outDir_).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QFileInfo(file).isDir(), folderExists);
         QCOMPARE(app_->messages.calls.size(), size_t(1));
         QCOMPARE(app_->messages.calls[0].text, QStringLiteral("导出失败：无法写入文件 ") + file);
         QCOMPARE(app_->messages.calls[0].title, QStringLiteral("提示"));
