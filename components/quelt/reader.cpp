@@ -117,11 +117,17 @@ QImage grayCanvas(QSize size)
     return out;
 }
 
+// A picture made from a source: null only when memory ran short.
+QImage madeFrom(QImage made, const QImage& source)
+{
+    if (made.isNull() && !source.isNull())
+        throw std::bad_alloc();
+    return made;
+}
+
 QImage inverted(const QImage& gray)
 {
-    QImage out = gray.copy();
-    if (out.isNull() && !gray.isNull())
-        throw std::bad_alloc();
+    QImage out = madeFrom(gray.copy(), gray);
     out.invertPixels();
     return out;
 }
@@ -271,10 +277,7 @@ QImage toGray(const QImage& image)
 {
     if (image.format() == QImage::Format_Grayscale8)
         return image;
-    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    if (gray.isNull() && !image.isNull())
-        throw std::bad_alloc();
-    return gray;
+    return madeFrom(image.convertToFormat(QImage::Format_Grayscale8), image);
 }
 
 std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
@@ -289,10 +292,8 @@ std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
     case Pass::Double: {
         if (std::max(gray.width(), gray.height()) > MaxSideToDouble)
             return {};
-        const QImage larger = gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (larger.isNull() && !gray.isNull())
-            throw std::bad_alloc();
-        return read(larger, Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
+        return read(madeFrom(gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), gray),
+                    Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
     }
     case Pass::Rotated: {
         // Large pictures are turned at half size: the modules stay large enough.
