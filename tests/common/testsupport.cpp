@@ -1,9 +1,12 @@
 #include "testsupport.h"
 
+#include "decode/quelt.h"
 #include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QtTest>
@@ -237,6 +240,43 @@ bool saveImage(const QImage& image, const QString& hostFile, const char* format,
     if (qstrcmp(format, "gif") == 0)
         return saveGif(image, hostFile);
     return image.save(hostFile, format, quality);
+}
+
+QByteArray fileBytes(const QString& hostFile)
+{
+    if (hostFile.isEmpty())
+        return {};
+    QFile f(hostFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFileBytes(const QString& hostFile, const QByteArray& bytes)
+{
+    QFile f(hostFile);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+std::vector<platform::MessageBoxCall> loggedMessages(const QString& logFile)
+{
+    std::vector<platform::MessageBoxCall> out;
+    for (const QByteArray& line : fileBytes(logFile).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        out.push_back({o[QLatin1String("text")].toString(), o[QLatin1String("flags")].toInt(),
+                       o[QLatin1String("title")].toString()});
+    }
+    return out;
+}
+
+PackageResult decodeWithPackage(const GbkText& programPath)
+{
+    std::vector<int32_t> x0, y0, x1, y1, x2, y2, x3, y3;
+    PackageResult r;
+    r.status = 开始解码二维码(programPath, r.texts, r.levels, r.versions, r.count, x0, y0, x1, y1, x3, y3, x2, y2);
+    for (size_t i = 0; i < x0.size(); ++i)
+        r.corners.push_back({QPoint(x0[i], y0[i]), QPoint(x1[i], y1[i]), QPoint(x2[i], y2[i]), QPoint(x3[i], y3[i])});
+    return r;
 }
 
 } // namespace testsupport

@@ -6,8 +6,11 @@
 #include "platform/text.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -87,6 +90,26 @@ private:
     int release_ = -1;
     bool locked_ = false;
 };
+
+// A host file's bytes (empty when it cannot be read or the name is empty), and
+// writing them (create or replace).
+QByteArray fileBytes(const QString& hostFile);
+bool writeFileBytes(const QString& hostFile, const QByteArray& bytes);
+
+// The message boxes a child process logged through TESSARON_MSGBOX_LOG, in order.
+std::vector<platform::MessageBoxCall> loggedMessages(const QString& logFile);
+
+// One call of the decoding package with fresh outputs. corners[i] holds the
+// points 0, 1, 2, 3 of symbol i as x, y pairs (point order, not argument order).
+struct PackageResult {
+    int status = -1;
+    int count = 0;
+    std::vector<GbkText> texts;
+    std::vector<int32_t> levels;
+    std::vector<int32_t> versions;
+    std::vector<std::array<QPoint, 4>> corners;
+};
+PackageResult decodeWithPackage(const GbkText& programPath);
 
 // Writes an image in a host file with the given format ("bmp", "gif", "jpg", "tif").
 // Qt has no GIF writer: GIF goes through giflib.
