@@ -3,6 +3,7 @@
 #include "decode/quelt.h"
 #include "platform/paths.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -277,6 +278,94 @@ PackageResult decodeWithPackage(const GbkText& programPath)
     for (size_t i = 0; i < x0.size(); ++i)
         r.corners.push_back({QPoint(x0[i], y0[i]), QPoint(x1[i], y1[i]), QPoint(x2[i], y2[i]), QPoint(x3[i], y3[i])});
     return r;
+}
+
+QString shownMessage(const QString& text, int flags, const QString& title)
+{
+    return QStringLiteral("%1|%2|%3").arg(text).arg(flags).arg(title);
+}
+
+QStringList shownMessages(const std::vector<platform::MessageBoxCall>& calls)
+{
+    QStringList l;
+    for (const auto& c : calls)
+        l << shownMessage(c.text, c.flags, c.title);
+    return l;
+}
+
+QByteArray encodedImage(const QImage& img, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format);
+    return bytes;
+}
+
+static void put16(QByteArray& b, qsizetype at, int v, bool bigEndian)
+{
+    b[at + (bigEndian ? 0 : 1)] = char((v >> 8) & 0xFF);
+    b[at + (bigEndian ? 1 : 0)] = char(v & 0xFF);
+}
+
+QByteArray hugeJpeg()
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray b = encodedImage(img, "jpg");
+    const qsizetype sof = b.indexOf("\xFF\xC0");
+    put16(b, sof + 5, 65000, true);
+    put16(b, sof + 7, 65000, true);
+    return b;
+}
+
+QByteArray hugeBmp()
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray b = encodedImage(img, "bmp");
+    for (int i = 0; i < 4; ++i) {
+        b[18 + i] = char((40000 >> (8 * i)) & 0xFF);
+        b[22 + i] = char((40000 >> (8 * i)) & 0xFF);
+    }
+    return b;
+}
+
+QByteArray hugeTif()
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray b = encodedImage(img, "tif");
+    const bool be = b.startsWith("MM");
+    const auto* d = reinterpret_cast<const uchar*>(b.constData());
+    const auto r16 = [&](qsizetype o) { return be ? (d[o] << 8 | d[o + 1]) : (d[o] | d[o + 1] << 8); };
+    const auto r32 = [&](qsizetype o) {
+        return be ? (d[o] << 24 | d[o + 1] << 16 | d[o + 2] << 8 | d[o + 3])
+                  : (d[o] | d[o + 1] << 8 | d[o + 2] << 16 | d[o + 3] << 24);
+    };
+    const qsizetype ifd = r32(4);
+    for (int i = 0; i < r16(ifd); ++i) {
+        const qsizetype e = ifd + 2 + 12 * i;
+        if (r16(e) == 256 || r16(e) == 257)
+            put16(b, e + 8, 0xFFFF, be);  // a SHORT value, or the high half of a LONG
+    }
+    return b;
+}
+
+QByteArray hugeGif()
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("small.gif"));
+    saveImage(img, file, "gif");
+    QByteArray b = fileBytes(file);
+    put16(b, 6, 0xFFFF, false);
+    put16(b, 8, 0xFFFF, false);
+    const qsizetype desc = b.indexOf(',', 13);
+    put16(b, desc + 5, 0xFFFF, false);
+    put16(b, desc + 7, 0xFFFF, false);
+    return b;
 }
 
 } // namespace testsupport

@@ -96,6 +96,10 @@ private:
 QByteArray fileBytes(const QString& hostFile);
 bool writeFileBytes(const QString& hostFile, const QByteArray& bytes);
 
+// A message box as "text|flags|title", so that a test compares what was shown as a list.
+QString shownMessage(const QString& text, int flags, const QString& title = QStringLiteral("提示"));
+QStringList shownMessages(const std::vector<platform::MessageBoxCall>& calls);
+
 // The message boxes a child process logged through TESSARON_MSGBOX_LOG, in order.
 std::vector<platform::MessageBoxCall> loggedMessages(const QString& logFile);
 
@@ -110,6 +114,16 @@ struct PackageResult {
     std::vector<std::array<QPoint, 4>> corners;
 };
 PackageResult decodeWithPackage(const GbkText& programPath);
+
+// A picture encoded in a Qt format ("bmp", "jpg", "png", "tif").
+QByteArray encodedImage(const QImage& image, const char* format);
+
+// Small picture files whose headers claim an enormous pixel size (65000 x 65000
+// JPEG, 40000 x 40000 BMP, 65535 x 65535 TIFF and GIF).
+QByteArray hugeJpeg();
+QByteArray hugeBmp();
+QByteArray hugeTif();
+QByteArray hugeGif();
 
 // Writes an image in a host file with the given format ("bmp", "gif", "jpg", "tif").
 // Qt has no GIF writer: GIF goes through giflib.

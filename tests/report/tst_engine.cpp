@@ -32,12 +32,6 @@ struct Barcode {
     int mask = 0;
 };
 
-QByteArray fileBytes(const QString& host)
-{
-    QFile f(host);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The symbol's side in pixels when it fills a box of boxPixels.
 int symbolSide(int boxPixels, int n)
 {
@@ -292,11 +286,11 @@ private slots:
         for (int type : {int(gridpp::gretIMG), int(gridpp::gretPDF)}) {
             const QString out = file(QStringLiteral("malformed.out"));
             testsupport::saveImage(QImage(4, 4, QImage::Format_RGB32), out, "bmp");
-            const QByteArray before = fileBytes(out);
+            const QByteArray before = testsupport::fileBytes(out);
             bool loaded = true;
             QVERIFY(!exportPage(templ, Barcode{"VEMBRIX"}, type, 3, 72, out, &loaded));
             QVERIFY(!loaded);
-            QCOMPARE(fileBytes(out), before);
+            QCOMPARE(testsupport::fileBytes(out), before);
         }
     }
 
@@ -318,7 +312,7 @@ private slots:
         f.write("keep me");
         f.close();
         QVERIFY(!exportPage(symbolTemplateText(), Barcode{asciiText(100), 4, 1, 0}, exportType, imageType, 72, out));
-        QCOMPARE(fileBytes(out), QByteArray("keep me"));
+        QCOMPARE(testsupport::fileBytes(out), QByteArray("keep me"));
         QCOMPARE(QDir(prefix_.root()).entryList({QStringLiteral("small.out*")}, QDir::Files),
                  QStringList{QStringLiteral("small.out")});
     }
@@ -340,7 +334,7 @@ private slots:
         const QString pdf = file(QStringLiteral("page.pdf"));
         const QByteArray text = asciiText(200);
         QVERIFY(exportPage(symbolTemplateText(), Barcode{text, 2, 0, 0}, gridpp::gretPDF, 0, 0, pdf));
-        const QByteArray bytes = fileBytes(pdf);
+        const QByteArray bytes = testsupport::fileBytes(pdf);
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY(!bytes.contains("/Subtype /Image"));  // modules as shapes, no picture
         QProcess info;

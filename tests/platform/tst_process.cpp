@@ -5,8 +5,6 @@
 #include "testsupport.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QThread>
@@ -156,16 +154,12 @@ void TestProcess::regsvr32IsTheToolBesideTheProgram()
     const int code = platform::runCommandLineAndWait(R"(regsvr32.exe "C:\Program Files\none.dll")");
     qunsetenv("TESSARON_MSGBOX_LOG");
     QCOMPARE(code, 3);  // the library did not load
-    QFile f(log);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
-    QCOMPARE(lines.size(), 1);
-    const QJsonObject m = QJsonDocument::fromJson(lines[0]).object();
+    const std::vector<platform::MessageBoxCall> messages = testsupport::loggedMessages(log);
+    QCOMPARE(messages.size(), size_t(1));
     // The tool got the program path as written.
-    QVERIFY2(m["text"].toString().contains(QStringLiteral(R"("C:\Program Files\none.dll")")),
-             qPrintable(m["text"].toString()));
-    QCOMPARE(m["flags"].toInt(), 16);
-    QCOMPARE(m["title"].toString(), QStringLiteral("RegSvr32"));
+    QVERIFY2(messages[0].text.contains(QStringLiteral(R"("C:\Program Files\none.dll")")), qPrintable(messages[0].text));
+    QCOMPARE(messages[0].flags, 16);
+    QCOMPARE(messages[0].title, QStringLiteral("RegSvr32"));
 }
 
 void TestProcess::waitRepaintsAndHoldsCloses()

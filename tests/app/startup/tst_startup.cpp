@@ -12,8 +12,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QtTest>
@@ -23,21 +21,6 @@
 using namespace tessaron;
 
 namespace {
-
-QByteArray bytesOf(const QString& hostFile)
-{
-    if (hostFile.isEmpty())  // a library this build did not make
-        return {};
-    QFile f(hostFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& hostFile, const QByteArray& bytes)
-{
-    QFile f(hostFile);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 const QString EnginePath = QStringLiteral(R"(C:\Program Files\Vembrix\Tessaron3.0\gregn6.dll)");
 
@@ -60,8 +43,8 @@ private slots:
 
 private:
     // Messages that child processes (regsvr32) showed.
-    QList<QJsonObject> childMessages() const;
-    void checkRegistrationMessage(const QJsonObject& m) const;
+    std::vector<platform::MessageBoxCall> childMessages() const { return testsupport::loggedMessages(log_); }
+    void checkRegistrationMessage(const platform::MessageBoxCall& m) const;
     std::unique_ptr<testsupport::TestPrefix> prefix_;
     QString log_;
 };
@@ -79,32 +62,23 @@ void TestStartup::cleanup()
     prefix_.reset();
 }
 
-QList<QJsonObject> TestStartup::childMessages() const
+void TestStartup::checkRegistrationMessage(const platform::MessageBoxCall& m) const
 {
-    QList<QJsonObject> out;
-    for (const QByteArray& line : bytesOf(log_).split('\n'))
-        if (!line.isEmpty())
-            out << QJsonDocument::fromJson(line).object();
-    return out;
-}
-
-void TestStartup::checkRegistrationMessage(const QJsonObject& m) const
-{
-    QCOMPARE(m["title"].toString(), QStringLiteral("RegSvr32"));
+    QCOMPARE(m.title, QStringLiteral("RegSvr32"));
     if (testsupport::builtReportEngine().isEmpty()) {
         // Nothing to register in this build: the tool says the file did not load.
-        QCOMPARE(m["flags"].toInt(), 16);
-        QVERIFY(m["text"].toString().contains(EnginePath));
+        QCOMPARE(m.flags, 16);
+        QVERIFY(m.text.contains(EnginePath));
     } else {
-        QCOMPARE(m["flags"].toInt(), 64);
-        QCOMPARE(m["text"].toString(), QStringLiteral("DllRegisterServer in %1 succeeded.").arg(EnginePath));
+        QCOMPARE(m.flags, 64);
+        QCOMPARE(m.text, QStringLiteral("DllRegisterServer in %1 succeeded.").arg(EnginePath));
     }
 }
 
 void TestStartup::carriesTheBuiltComponents()
 {
-    QCOMPARE(carriedReportEngine(), bytesOf(testsupport::builtReportEngine()));
-    QCOMPARE(carriedDecoderLibrary(), bytesOf(testsupport::builtDecoderLibrary()));
+    QCOMPARE(carriedReportEngine(), testsupport::fileBytes(testsupport::builtReportEngine()));
+    QCOMPARE(carriedDecoderLibrary(), testsupport::fileBytes(testsupport::builtDecoderLibrary()));
     if (testsupport::builtReportEngine().isEmpty() || testsupport::builtDecoderLibrary().isEmpty())
         QSKIP("a component library is not part of this build yet");
     QVERIFY(!carriedReportEngine().isEmpty());
@@ -118,9 +92,9 @@ void TestStartup::firstStart()
                                   QStringLiteral("/Program Files/Vembrix/Tessaron3.0")})
         QVERIFY2(QFileInfo(prefix_->driveC() + folder).isDir(), qPrintable(folder));
     QCOMPARE(prefix_->installFolderEntries(), (QStringList{"gregn6.dll", "quelt.dll"}));
-    QCOMPARE(bytesOf(prefix_->inInstallFolder("gregn6.dll")), bytesOf(testsupport::builtReportEngine()));
-    QCOMPARE(bytesOf(prefix_->inInstallFolder("quelt.dll")), bytesOf(testsupport::builtDecoderLibrary()));
-    const QList<QJsonObject> messages = childMessages();
+    QCOMPARE(testsupport::fileBytes(prefix_->inInstallFolder("gregn6.dll")), testsupport::fileBytes(testsupport::builtReportEngine()));
+    QCOMPARE(testsupport::fileBytes(prefix_->inInstallFolder("quelt.dll")), testsupport::fileBytes(testsupport::builtDecoderLibrary()));
+    const auto messages = childMessages();
     QCOMPARE(messages.size(), 1);  // regsvr32 ran once, and had ended on return
     checkRegistrationMessage(messages[0]);
 
@@ -147,13 +121,13 @@ void TestStartup::laterStartKeepsWhatIsThere()
     QFETCH(QByteArray, engine);
     QFETCH(QByteArray, decoder);
     PrepareInstallFolder();
-    writeBytes(prefix_->inInstallFolder("gregn6.dll"), engine);
-    writeBytes(prefix_->inInstallFolder("quelt.dll"), decoder);
-    const int before = childMessages().size();
+    QVERIFY(testsupport::writeFileBytes(prefix_->inInstallFolder("gregn6.dll"), engine));
+    QVERIFY(testsupport::writeFileBytes(prefix_->inInstallFolder("quelt.dll"), decoder));
+    const size_t before = childMessages().size();
 
     PrepareInstallFolder();
-    QCOMPARE(bytesOf(prefix_->inInstallFolder("gregn6.dll")), engine);
-    QCOMPARE(bytesOf(prefix_->inInstallFolder("quelt.dll")), decoder);
+    QCOMPARE(testsupport::fileBytes(prefix_->inInstallFolder("gregn6.dll")), engine);
+    QCOMPARE(testsupport::fileBytes(prefix_->inInstallFolder("quelt.dll")), decoder);
     QCOMPARE(childMessages().size(), before);  // regsvr32 did not run
 }
 
@@ -161,16 +135,16 @@ void TestStartup::registerMenuReplacesTheEngine()
 {
     MainWindow w;
     PrepareInstallFolder();
-    writeBytes(prefix_->inInstallFolder("gregn6.dll"), "damaged");
-    writeBytes(prefix_->inInstallFolder("quelt.dll"), "kept");
-    const int before = childMessages().size();
+    QVERIFY(testsupport::writeFileBytes(prefix_->inInstallFolder("gregn6.dll"), "damaged"));
+    QVERIFY(testsupport::writeFileBytes(prefix_->inInstallFolder("quelt.dll"), "kept"));
+    const size_t before = childMessages().size();
 
     w.注册组件->trigger();
-    QCOMPARE(bytesOf(prefix_->inInstallFolder("gregn6.dll")), bytesOf(testsupport::builtReportEngine()));
-    QCOMPARE(bytesOf(prefix_->inInstallFolder("quelt.dll")), QByteArray("kept"));
-    const QList<QJsonObject> messages = childMessages();
+    QCOMPARE(testsupport::fileBytes(prefix_->inInstallFolder("gregn6.dll")), testsupport::fileBytes(testsupport::builtReportEngine()));
+    QCOMPARE(testsupport::fileBytes(prefix_->inInstallFolder("quelt.dll")), QByteArray("kept"));
+    const auto messages = childMessages();
     QCOMPARE(messages.size(), before + 1);
-    checkRegistrationMessage(messages.last());
+    checkRegistrationMessage(messages.back());
 
     // Without an existence test: it writes and registers every time.
     w.注册组件->trigger();

@@ -20,18 +20,6 @@ namespace {
 
 const QString ExportFailed = QStringLiteral("导出失败：无法用当前的选项生成二维码");
 
-QByteArray fileBytes(const QString& host)
-{
-    QFile f(host);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& host, const QByteArray& bytes)
-{
-    QFile f(host);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 QImage rasterisePdf(const QString& pdf, int dpi)
 {
     const QString base = pdf + QStringLiteral(".raster");
@@ -128,7 +116,7 @@ private slots:
         QCOMPARE(dialogs_.calls[0].fileName, proposal);
         QCOMPARE(dialogs_.calls[0].filter, filter);
         QVERIFY(app_->messages.calls.empty());
-        const QByteArray bytes = fileBytes(host(written));
+        const QByteArray bytes = testsupport::fileBytes(host(written));
         const QByteArray magic = format == QLatin1String("PDF")   ? QByteArray("%PDF-")
                                  : format == QLatin1String("JPG") ? QByteArray("\xff\xd8")
                                                                   : QByteArray("II*\0", 4);
@@ -227,10 +215,10 @@ private slots:
     {
         QFETCH(QString, format);
         const QString file = out(QStringLiteral("kept.") + format);
-        QVERIFY(writeBytes(file, "keep me"));
+        QVERIFY(testsupport::writeFileBytes(file, "keep me"));
         app_->setOptions(asciiText(200), 3, 2, 0);  // version 2 cannot hold it
         exportAs(format, file);
-        QCOMPARE(fileBytes(file), QByteArray("keep me"));
+        QCOMPARE(testsupport::fileBytes(file), QByteArray("keep me"));
         QCOMPARE(QDir(outDir_).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
         QCOMPARE(app_->messages.calls.size(), size_t(1));
         QCOMPARE(app_->messages.calls[0].text, ExportFailed);

@@ -1,7 +1,6 @@
 #include "appsupport.h"
 #include "reportsupport.h"
 
-#include "decode/quelt.h"
 #include "platform/paths.h"
 
 #include <QComboBox>
@@ -44,17 +43,14 @@ PackageDecoded decodeThroughPackage(const QImage& cropped, const QString& scratc
     const QString file = scratchFolder + QStringLiteral("/readback.bmp");
     if (!withQuietZone(cropped, 32).save(file, "BMP"))
         return {};
-    std::vector<GbkText> texts;
-    std::vector<int32_t> levels, versions, x0, y0, x1, y1, x2, y2, x3, y3;
-    int32_t count = 0;
-    PackageDecoded d;
-    d.status = 开始解码二维码(platform::programPath(file), texts, levels, versions, count, x0, y0, x1, y1, x3, y3,
-                              x2, y2);
+    const testsupport::PackageResult r = testsupport::decodeWithPackage(platform::programPath(file));
     QFile::remove(file);
-    if (d.status == 0 && !texts.empty()) {
-        d.text = texts[0];
-        d.level = levels[0];
-        d.version = versions[0];
+    PackageDecoded d;
+    d.status = r.status;
+    if (r.status == 0 && !r.texts.empty()) {
+        d.text = r.texts[0];
+        d.level = r.levels[0];
+        d.version = r.versions[0];
     }
     return d;
 }

@@ -30,85 +30,12 @@ using namespace tessaron;
 namespace {
 
 GbkText gbk(const QString& s) { return platform::fromUnicode(s); }
-
-QString tip(const QString& text, int flags) { return QStringLiteral("%1|%2|提示").arg(text).arg(flags); }
-
-QByteArray encoded(const QImage& img, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, format);
-    return bytes;
-}
-
-void put16(QByteArray& b, qsizetype at, int v, bool bigEndian)
-{
-    b[at + (bigEndian ? 0 : 1)] = char((v >> 8) & 0xFF);
-    b[at + (bigEndian ? 1 : 0)] = char(v & 0xFF);
-}
-
-// Small picture files whose headers claim an enormous pixel size.
-QByteArray hugeJpeg()
-{
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray b = encoded(img, "jpg");
-    const qsizetype sof = b.indexOf("\xFF\xC0");
-    put16(b, sof + 5, 65000, true);
-    put16(b, sof + 7, 65000, true);
-    return b;
-}
-
-QByteArray hugeBmp()
-{
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray b = encoded(img, "bmp");
-    for (int i = 0; i < 4; ++i) {
-        b[18 + i] = char((40000 >> (8 * i)) & 0xFF);
-        b[22 + i] = char((40000 >> (8 * i)) & 0xFF);
-    }
-    return b;
-}
-
-QByteArray hugeTif()
-{
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray b = encoded(img, "tif");
-    const bool be = b.startsWith("MM");
-    const auto* d = reinterpret_cast<const uchar*>(b.constData());
-    const auto r16 = [&](qsizetype o) { return be ? (d[o] << 8 | d[o + 1]) : (d[o] | d[o + 1] << 8); };
-    const auto r32 = [&](qsizetype o) {
-        return be ? (d[o] << 24 | d[o + 1] << 16 | d[o + 2] << 8 | d[o + 3])
-                  : (d[o] | d[o + 1] << 8 | d[o + 2] << 16 | d[o + 3] << 24);
-    };
-    const qsizetype ifd = r32(4);
-    for (int i = 0; i < r16(ifd); ++i) {
-        const qsizetype e = ifd + 2 + 12 * i;
-        if (r16(e) == 256 || r16(e) == 257)
-            put16(b, e + 8, 0xFFFF, be);  // a SHORT value, or the high half of a LONG
-    }
-    return b;
-}
-
-QByteArray hugeGif(const QString& scratch)
-{
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    testsupport::saveImage(img, scratch, "gif");
-    QFile f(scratch);
-    f.open(QIODevice::ReadOnly);
-    QByteArray b = f.readAll();
-    f.remove();
-    put16(b, 6, 0xFFFF, false);
-    put16(b, 8, 0xFFFF, false);
-    const qsizetype desc = b.indexOf(',', 13);
-    put16(b, desc + 5, 0xFFFF, false);
-    put16(b, desc + 7, 0xFFFF, false);
-    return b;
-}
+using testsupport::encodedImage;
+using testsupport::hugeBmp;
+using testsupport::hugeGif;
+using testsupport::hugeJpeg;
+using testsupport::hugeTif;
+using testsupport::shownMessage;
 
 } // namespace
 
@@ -127,19 +54,12 @@ class IntakeTest : public QObject {
     }
     static QStringList components() { return {QStringLiteral("gregn6.dll"), QStringLiteral("quelt.dll")}; }
 
-    QStringList shown() const
-    {
-        QStringList l;
-        for (const auto& c : messages->calls)
-            l << QStringLiteral("%1|%2|%3").arg(c.text).arg(c.flags).arg(c.title);
-        return l;
-    }
+    QStringList shown() const { return testsupport::shownMessages(messages->calls); }
 
     QString file(const QString& name, const QByteArray& bytes) const
     {
         const QString path = pictures + u'/' + name;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        if (!testsupport::writeFileBytes(path, bytes))
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
@@ -159,8 +79,8 @@ class IntakeTest : public QObject {
         w->组合框纠错等级->setCurrentIndex(1);
         w->组合框版本->setCurrentIndex(5);
         w->组合框掩模->setCurrentIndex(3);
-        w->图片框原->setPicture(encoded(testsupport::symbolImage("original", 0), "jpg"));
-        w->图片框后->setPicture(encoded(testsupport::symbolImage("preview", 0), "jpg"));
+        w->图片框原->setPicture(encodedImage(testsupport::symbolImage("original", 0), "jpg"));
+        w->图片框后->setPicture(encodedImage(testsupport::symbolImage("preview", 0), "jpg"));
     }
     void verifyBefore(const QByteArray& original, const QByteArray& preview, const GbkText& data = "before") const
     {
@@ -177,12 +97,9 @@ class IntakeTest : public QObject {
     QByteArray decodeBytes(const QByteArray& bytes, const QString& name) const
     {
         const QString path = file(name, bytes);
-        std::vector<GbkText> texts;
-        std::vector<int32_t> a, b, x0, y0, x1, y1, x3, y3, x2, y2;
-        int32_t n = 0;
-        const DecodeStatus s = 开始解码二维码(gbk(path), texts, a, b, n, x0, y0, x1, y1, x3, y3, x2, y2);
+        const testsupport::PackageResult r = testsupport::decodeWithPackage(gbk(path));
         QFile::remove(path);
-        return s == 0 && !texts.empty() ? texts[0] : "status " + QByteArray::number(s);
+        return r.status == 0 && !r.texts.empty() ? r.texts[0] : "status " + QByteArray::number(r.status);
     }
 
     // A drop as the window system delivers it: the drag enters, then drops.
@@ -292,7 +209,7 @@ private slots:
             QCOMPARE(w->编辑框数据->gbkText(), data);
             QVERIFY(w->图片框原->hasPicture());
         } else {
-            QCOMPARE(shown(), QStringList{tip(QStringLiteral("不支持此格式！"), 64)});
+            QCOMPARE(shown(), QStringList{shownMessage(QStringLiteral("不支持此格式！"), 64)});
             QCOMPARE(w->编辑框数据->gbkText(), QByteArray());
             QVERIFY(!w->图片框原->hasPicture());
         }
@@ -304,11 +221,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("message");
-        const QString tooLarge = tip(QStringLiteral("文件不能大于100M"), 0);
+        const QString tooLarge = shownMessage(QStringLiteral("文件不能大于100M"), 0);
         QTest::newRow("one byte over, png") << "over.png" << FileSizeLimit + 1 << tooLarge;
         QTest::newRow("one byte over, jpg") << "over.jpg" << FileSizeLimit + 1 << tooLarge;
-        QTest::newRow("exactly the limit, png") << "exact.png" << FileSizeLimit << tip(QStringLiteral("不支持此格式！"), 64);
-        QTest::newRow("exactly the limit, jpg") << "exact.jpg" << FileSizeLimit << tip(QStringLiteral("图像错误！"), 64);
+        QTest::newRow("exactly the limit, png") << "exact.png" << FileSizeLimit << shownMessage(QStringLiteral("不支持此格式！"), 64);
+        QTest::newRow("exactly the limit, jpg") << "exact.jpg" << FileSizeLimit << shownMessage(QStringLiteral("图像错误！"), 64);
     }
     void sizeBoundary()
     {
@@ -351,7 +268,7 @@ private slots:
         // A drop that carries no local file gives the empty list too.
         QVERIFY(dropOnWindow({QUrl(QStringLiteral("https://example.org/a.jpg"))}));
 
-        const QString none = tip(QStringLiteral("没有接收到文件"), 0);
+        const QString none = shownMessage(QStringLiteral("没有接收到文件"), 0);
         QCOMPARE(shown(), (QStringList{none, none}));
         QCOMPARE(currentPicturePath, QByteArray("unchanged"));
     }
@@ -372,7 +289,7 @@ private slots:
         QCOMPARE(currentPicturePath, QByteArray("unchanged"));
 
         w->打开->trigger();
-        QCOMPARE(shown(), QStringList{tip(QStringLiteral("不支持此格式！"), 64)});
+        QCOMPARE(shown(), QStringList{shownMessage(QStringLiteral("不支持此格式！"), 64)});
         QCOMPARE(currentPicturePath, gbk(refused));
 
         messages->clear();
@@ -412,11 +329,11 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no symbol") << "white" << tip(QStringLiteral("没有找到二维码"), 64);
-        QTest::newRow("working copy missing") << "missing" << tip(QStringLiteral("文件未找到"), 0);
-        QTest::newRow("working copy not a picture") << "garbage" << tip(QStringLiteral("图像错误"), 0);
-        QTest::newRow("working copy in use") << "locked" << tip(QStringLiteral("文件被占用 无法打开"), 0);
-        QTest::newRow("working copy too large to decode") << "huge" << tip(QStringLiteral("内存不足"), 0);
+        QTest::newRow("no symbol") << "white" << shownMessage(QStringLiteral("没有找到二维码"), 64);
+        QTest::newRow("working copy missing") << "missing" << shownMessage(QStringLiteral("文件未找到"), 0);
+        QTest::newRow("working copy not a picture") << "garbage" << shownMessage(QStringLiteral("图像错误"), 0);
+        QTest::newRow("working copy in use") << "locked" << shownMessage(QStringLiteral("文件被占用 无法打开"), 0);
+        QTest::newRow("working copy too large to decode") << "huge" << shownMessage(QStringLiteral("内存不足"), 0);
     }
     void failedDecodeChangesNothing()
     {
@@ -573,7 +490,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");  // empty: the image error or any decode status message
-        const QString imageError = tip(QStringLiteral("图像错误！"), 64);
+        const QString imageError = shownMessage(QStringLiteral("图像错误！"), 64);
         QTest::newRow("zero length") << "empty.jpg" << imageError;
         QTest::newRow("corrupt bmp") << "corrupt.bmp" << imageError;
         QTest::newRow("corrupt gif") << "corrupt.gif" << imageError;
@@ -603,7 +520,7 @@ private slots:
         else if (name == QLatin1String("corrupt.gif"))
             file(name, "GIF89a" + noise);
         else if (name == QLatin1String("truncated.jpg")) {
-            const QByteArray whole = encoded(testsupport::symbolImage("truncated", 1, 0, 6), "jpg");
+            const QByteArray whole = encodedImage(testsupport::symbolImage("truncated", 1, 0, 6), "jpg");
             file(name, whole.left(whole.size() / 3));
         } else if (name == QLatin1String("huge.jpg"))
             file(name, hugeJpeg());
@@ -612,7 +529,7 @@ private slots:
         else if (name == QLatin1String("huge.tif"))
             file(name, hugeTif());
         else if (name == QLatin1String("huge.gif"))
-            file(name, hugeGif(pictures + QStringLiteral("/small.gif")));
+            file(name, hugeGif());
         else if (name == QLatin1String("folder.jpg"))
             QDir().mkpath(path);
         else if (name == QLatin1String("fifo.jpg"))
@@ -623,10 +540,10 @@ private slots:
 
         QCOMPARE(messages->calls.size(), size_t(1));
         if (message.isEmpty()) {
-            QStringList allowed{tip(QStringLiteral("图像错误！"), 64)};
+            QStringList allowed{shownMessage(QStringLiteral("图像错误！"), 64)};
             for (int s = 1; s <= 7; ++s) {
                 const StatusMessage m = decodeStatusMessage(s);
-                allowed << tip(platform::toUnicode(m.text), m.flags);
+                allowed << shownMessage(platform::toUnicode(m.text), m.flags);
             }
             QVERIFY2(allowed.contains(shown().front()), qPrintable(shown().front()));
         } else {
@@ -685,7 +602,7 @@ private slots:
         QStringList seen;
         platform::setMessageBoxHook([&](const platform::MessageBoxCall& c) {
             visibleAtMessage = w->isVisible();
-            seen << tip(c.text, c.flags);
+            seen << shownMessage(c.text, c.flags);
             return int(platform::IDOK);
         });
         w->show();
@@ -693,7 +610,7 @@ private slots:
 
         w->从屏幕上导入->trigger();
 
-        QCOMPARE(seen, QStringList{tip(QStringLiteral("截取屏幕图片失败"), 0)});
+        QCOMPARE(seen, QStringList{shownMessage(QStringLiteral("截取屏幕图片失败"), 0)});
         QVERIFY(visibleAtMessage);
         QVERIFY(w->isVisible());
         QCOMPARE(currentPicturePath, QByteArray("unchanged"));

@@ -2,6 +2,7 @@
 // the window until the command has ended.
 #include "platform/process.h"
 #include "platform/window.h"
+#include "xserver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,13 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-void xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
-}
 
 // Tells where the window system has moved it.
 class Window : public QWidget {
@@ -62,7 +56,7 @@ void TestWaitInput::clickWaitsForTheCommand()
     connect(&tick, &QTimer::timeout, this, [&] {
         if (!sent) {
             sent = true;
-            xdotool({"mousemove", "--window", id, "100", "50", "click", "1", "windowmove", id, "40", "30"});
+            testsupport::xdotool({"mousemove", "--window", id, "100", "50", "click", "1", "windowmove", id, "40", "30"});
         } else if (w.lastMove == QPoint(40, 30)) {
             tick.stop();
             clicksWhileWaiting = clicks;

@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
@@ -153,14 +151,10 @@ void TestLifecycle::noDriveC()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
 
-    QFile f(log);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
-    QCOMPARE(lines.size(), 1);
-    const QJsonObject m = QJsonDocument::fromJson(lines[0]).object();
-    QCOMPARE(m["text"].toString(), QStringLiteral("本软件不支持在您的操作系统上运行，因为您的磁盘【 C: 】不存在。"));
-    QCOMPARE(m["flags"].toInt(), 16);
-    QCOMPARE(m["title"].toString(), QStringLiteral("运行出错！"));
+    QCOMPARE(testsupport::shownMessages(testsupport::loggedMessages(log)),
+             QStringList{testsupport::shownMessage(
+                 QStringLiteral("本软件不支持在您的操作系统上运行，因为您的磁盘【 C: 】不存在。"), 16,
+                 QStringLiteral("运行出错！"))});
     // Nothing created: no folder, no file, no registration.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{"file", "messages.log"}));
