@@ -33,23 +33,44 @@ int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols);
 bool lockedByOtherProcess(int fd);
 
 // The ways of looking at a picture, tried in order until one finds a symbol
-// (measured on photo-like sets by bench/decode; the cheap ones that add most first).
+// (ordered by what each adds per millisecond on the benches in bench/decode).
 enum class Pass {
     Plain,            // ZXing's local-average binarizer
+    Mirrored,         // seen reversed (through glass, printed mirrored)
     Inverted,         // light symbol on a dark ground
     Stretched,        // contrast stretched to the full range (dim pictures)
     Blurred,          // light blur (halftone, moire, noise)
     Sharpened,        // unsharp mask (soft focus)
-    Double,           // double size (very small modules)
+    Double,           // enlarged 2, 3 or 4 times (1 to 2 pixels per module)
+    Triple,
+    Quadruple,
     Rotated,          // turned by 45 degrees (finder patterns seen askew in perspective)
     FixedThreshold,   // contrast stretched, then one threshold (dim and noisy)
+    LocalContrast,    // each pixel against its neighbourhood's mean and spread (uneven light, glare)
+    GlobalHistogram,  // one threshold from the whole picture's histogram
+    Half,             // half size: a wider binarizer window (large blurred modules)
 };
-inline constexpr Pass AllPasses[] = {Pass::Plain,     Pass::Inverted, Pass::Stretched, Pass::Blurred,
-                                     Pass::Sharpened, Pass::Double,   Pass::Rotated,   Pass::FixedThreshold};
+inline constexpr Pass AllPasses[] = {
+    Pass::Plain,     Pass::Mirrored, Pass::Inverted,       Pass::Stretched,     Pass::Blurred,
+    Pass::Sharpened, Pass::Double,   Pass::Triple,         Pass::Quadruple,     Pass::Rotated,
+    Pass::FixedThreshold, Pass::LocalContrast, Pass::GlobalHistogram, Pass::Half};
 const char* passName(Pass pass);
 
 // A picture as 8-bit luminance.
 QImage toGray(const QImage& image);
+
+// A grey picture as the passes see it: the plain pass reads it whole; the
+// others, once it has found nothing, read a copy reduced to a bounded number
+// of pixels. Corners always come in the grey picture's pixels.
+class PassInput {
+public:
+    explicit PassInput(QImage gray);
+    std::vector<Symbol> decode(Pass pass);
+private:
+    QImage gray_;
+    QImage reduced_;  // made at the first pass that needs it
+    int factor_ = 0;  // 0 until then; the reduction, 1 when none is needed
+};
 
 // One pass over a gray picture; corners in the gray picture's pixels.
 std::vector<Symbol> decodePass(const QImage& gray, Pass pass);

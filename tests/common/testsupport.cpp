@@ -3,6 +3,7 @@
 #include "decode/quelt.h"
 #include "platform/paths.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -132,6 +133,27 @@ qrcodegen::QrCode encodeSymbol(const QByteArray& data, int level, int version, i
     const int minV = version == 0 ? 1 : version;
     const int maxV = version == 0 ? 40 : version;
     return QrCode::encodeSegments(segs, eccs[level], minV, maxV, mask, false);
+}
+
+QImage turnedOnWhite(const QImage& image, double degrees, QTransform& t)
+{
+    t = QImage::trueMatrix(QTransform().rotate(degrees), image.width(), image.height());
+    QImage out(image.transformed(t).size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(t);
+    p.drawImage(0, 0, image);
+    return out;
+}
+
+QByteArray encodedImage(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 QImage drawSymbol(const qrcodegen::QrCode& qr, int moduleSize, int quietModules)

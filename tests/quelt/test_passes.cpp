@@ -25,15 +25,9 @@ QImage turnedSymbol(const QByteArray& data, std::array<QPointF, 4>& corners)
 {
     const int m = 4, q = 4;
     const auto qr = encodeSymbol(data, 1, 3);
-    const QImage sym = drawSymbol(qr, m, q);
     const double a = q * m, b = (q + qr.getSize()) * m;
-    const QTransform t = QImage::trueMatrix(QTransform().rotate(30), sym.width(), sym.height());
-    QImage out(sym.transformed(t).size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(t);
-    p.drawImage(0, 0, sym);
+    QTransform t;
+    const QImage out = turnedOnWhite(drawSymbol(qr, m, q), 30, t);
     corners = {t.map(QPointF(a, a)), t.map(QPointF(b, a)), t.map(QPointF(b, b)), t.map(QPointF(a, b))};
     return out;
 }
@@ -175,11 +169,12 @@ void TestPasses::passWithoutMemoryThrows_data()
 {
     QTest::addColumn<quelt::Pass>("pass");
     QTest::addColumn<int>("side");
+    QTest::addColumn<int>("roomMiB");
     for (quelt::Pass p : {quelt::Pass::Inverted, quelt::Pass::Stretched, quelt::Pass::Blurred, quelt::Pass::Sharpened,
                           quelt::Pass::Rotated})
-        QTest::newRow(quelt::passName(p)) << p << 5000;
-    // Only pictures small enough are doubled.
-    QTest::newRow("double") << quelt::Pass::Double << 1600;
+        QTest::newRow(quelt::passName(p)) << p << 5000 << 8;
+    // Only small pictures are enlarged: less room, so that even their copy fails.
+    QTest::newRow("double") << quelt::Pass::Double << 700 << 1;
 }
 
 void TestPasses::passWithoutMemoryThrows()
@@ -189,9 +184,11 @@ void TestPasses::passWithoutMemoryThrows()
     // through the null lines of a picture that could not be made.
     QFETCH(quelt::Pass, pass);
     QFETCH(int, side);
+    QFETCH(int, roomMiB);
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--pass-short-of-memory"), QString::number(int(pass)), QString::number(side)});
+                {QStringLiteral("--pass-short-of-memory"), QString::number(int(pass)), QString::number(side),
+                 QString::number(roomMiB)});
     QVERIFY(child.waitForFinished(120000));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, "the pass crashed");
     QCOMPARE(child.exitCode(), 0);
@@ -200,7 +197,7 @@ void TestPasses::passWithoutMemoryThrows()
 namespace {
 
 // 0: the pass threw bad_alloc; 1: it found room after all; 3: no limit could be set.
-int passShortOfMemory(quelt::Pass pass, int side)
+int passShortOfMemory(quelt::Pass pass, int side, int roomMiB)
 {
     // A ramp of grey levels, so that even the contrast stretch has work to do.
     QImage gray(side, side, QImage::Format_Grayscale8);
@@ -208,7 +205,7 @@ int passShortOfMemory(quelt::Pass pass, int side)
         std::memset(gray.scanLine(y), y % 256, size_t(side));
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + 8 * 1024 * 1024;
+    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(roomMiB) * 1024 * 1024;
     const rlimit limit{room, room};
     if (pages <= 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
         return 3;
@@ -224,8 +221,8 @@ int passShortOfMemory(quelt::Pass pass, int side)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--pass-short-of-memory") == 0)
-        return passShortOfMemory(quelt::Pass(std::atoi(argv[2])), std::atoi(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--pass-short-of-memory") == 0)
+        return passShortOfMemory(quelt::Pass(std::atoi(argv[2])), std::atoi(argv[3]), std::atoi(argv[4]));
     QCoreApplication app(argc, argv);
     TestPasses test;
     return QTest::qExec(&test, argc, argv);
