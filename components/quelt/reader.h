@@ -32,28 +32,29 @@ int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols);
 // True when another process holds an exclusive lock on the open file fd.
 bool lockedByOtherProcess(int fd);
 
-// The ways of looking at a picture, tried in order until one finds a symbol
-// (ordered by what each adds per millisecond on the benches in bench/decode).
+// The ways of looking at a picture, tried in order until one finds a symbol:
+// by the reads each adds per millisecond on the benches in bench/decode (the
+// enlargements cost nothing on pictures larger than tiny).
 enum class Pass {
     Plain,            // ZXing's local-average binarizer
-    Mirrored,         // seen reversed (through glass, printed mirrored)
-    Inverted,         // light symbol on a dark ground
-    Stretched,        // contrast stretched to the full range (dim pictures)
-    Blurred,          // light blur (halftone, moire, noise)
-    Sharpened,        // unsharp mask (soft focus)
     Double,           // enlarged 2, 3 or 4 times (1 to 2 pixels per module)
     Triple,
     Quadruple,
-    Rotated,          // turned by 45 degrees (finder patterns seen askew in perspective)
-    FixedThreshold,   // contrast stretched, then one threshold (dim and noisy)
-    LocalContrast,    // each pixel against its neighbourhood's mean and spread (uneven light, glare)
-    GlobalHistogram,  // one threshold from the whole picture's histogram
     Half,             // half size: a wider binarizer window (large blurred modules)
+    Inverted,         // light symbol on a dark ground
+    Sharpened,        // unsharp mask (soft focus)
+    GlobalHistogram,  // one threshold from the whole picture's histogram
+    Mirrored,         // seen reversed (through glass, printed mirrored)
+    Stretched,        // contrast stretched to the full range (dim pictures)
+    Blurred,          // light blur (halftone, moire, noise)
+    LocalContrast,    // each pixel against its neighbourhood's mean and spread (uneven light, glare)
+    FixedThreshold,   // contrast stretched, then one threshold (dim and noisy)
+    Rotated,          // turned by 45 degrees (finder patterns seen askew in perspective)
 };
 inline constexpr Pass AllPasses[] = {
-    Pass::Plain,     Pass::Mirrored, Pass::Inverted,       Pass::Stretched,     Pass::Blurred,
-    Pass::Sharpened, Pass::Double,   Pass::Triple,         Pass::Quadruple,     Pass::Rotated,
-    Pass::FixedThreshold, Pass::LocalContrast, Pass::GlobalHistogram, Pass::Half};
+    Pass::Plain,     Pass::Double,          Pass::Triple,   Pass::Quadruple, Pass::Half,
+    Pass::Inverted,  Pass::Sharpened,       Pass::GlobalHistogram, Pass::Mirrored, Pass::Stretched,
+    Pass::Blurred,   Pass::LocalContrast,   Pass::FixedThreshold,  Pass::Rotated};
 const char* passName(Pass pass);
 
 // A picture as 8-bit luminance.

@@ -83,6 +83,12 @@ QImage turnedOnWhite(const QImage& image, double degrees, QTransform& t);
 // A picture encoded in a Qt format ("png", "jpg", "bmp", "tif").
 QByteArray encodedImage(const QImage& image, const char* format);
 
+// A GIF of the given size whose pixel data stops after the first pixel: a few
+// dozen bytes that Qt's reader turns into a whole white picture.
+QByteArray sparseGif(int width, int height);
+// A small JPEG whose frame header claims width x height.
+QByteArray jpegClaiming(int width, int height);
+
 // Holds an exclusive lock on a host file from a child process until destroyed:
 // a POSIX record lock (fcntl F_WRLCK) or a whole-file flock (LOCK_EX).
 class FileLocker {

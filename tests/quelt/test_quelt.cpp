@@ -66,38 +66,6 @@ void putBigEndian(QByteArray& bytes, int at, quint32 value, int size)
         bytes[at + i] = char(value >> (8 * (size - 1 - i)));
 }
 
-void putLittleEndian(QByteArray& bytes, int at, quint32 value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes[at + i] = char(value >> (8 * i));
-}
-
-// A GIF of the given size whose pixel data stops after the first pixel: a few
-// dozen bytes that the reader turns into a whole white picture.
-QByteArray sparseGif(int width, int height)
-{
-    QByteArray b("GIF89a\0\0\0\0\x80\0\0" "\0\0\0\xff\xff\xff" "\x2c\0\0\0\0\0\0\0\0\0", 29);
-    putLittleEndian(b, 6, quint32(width), 2);
-    putLittleEndian(b, 8, quint32(height), 2);
-    putLittleEndian(b, 24, quint32(width), 2);
-    putLittleEndian(b, 26, quint32(height), 2);
-    // 2-bit LZW: clear, colour 1, end.
-    b.append("\x02\x02\x4c\x01\x00\x3b", 6);
-    return b;
-}
-
-// A small JPEG whose frame header claims width x height.
-QByteArray jpegClaiming(int width, int height)
-{
-    QByteArray jpg = encodedImage(symbolImage("big", 0), "jpg");
-    const qsizetype sof = jpg.indexOf("\xFF\xC0");
-    if (sof < 0)
-        qFatal("no frame header");
-    putBigEndian(jpg, int(sof) + 5, quint32(height), 2);
-    putBigEndian(jpg, int(sof) + 7, quint32(width), 2);
-    return jpg;
-}
-
 } // namespace
 
 class TestQuelt : public QObject {
