@@ -170,15 +170,13 @@ int main(int argc, char** argv)
         const bool isReal = std::find(std::begin(RealWorldScenes), std::end(RealWorldScenes), scene)
                             != std::end(RealWorldScenes);
         Total& total = isReal ? real : photoLike;
-        std::mt19937 rng(20261231u + unsigned(scene));  // the same set whatever else runs
+        SceneSet set(scene);
         std::vector<int> hits(passCount, 0);
         int chain = 0, zx = 0, zbar = 0;
         double chainMs = 0;
         for (int i = 0; i < perSet; ++i) {
-            const QByteArray data = sceneData(scene, rng);
-            double fraction = 0;
-            const QSize size = sceneSize(scene, rng, fraction);
-            const QImage picture = photo(data, scene, size, fraction, rng);
+            QByteArray data;
+            const QImage picture = set.next(data);
             const QString name = QStringLiteral("%1-%2.jpg").arg(QLatin1String(sceneName(scene))).arg(i);
             const QString file = folder + u'/' + name;
             picture.save(file, "jpg", 95);

@@ -323,6 +323,14 @@ QByteArray sceneData(Scene scene, std::mt19937& rng)
     return d;
 }
 
+QImage SceneSet::next(QByteArray& data)
+{
+    data = sceneData(scene_, rng_);
+    double fraction = 0;
+    const QSize size = sceneSize(scene_, rng_, fraction);
+    return photo(data, scene_, size, fraction, rng_);
+}
+
 QSize sceneSize(Scene scene, std::mt19937& rng, double& symbolFraction)
 {
     switch (scene) {

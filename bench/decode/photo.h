@@ -27,6 +27,16 @@ QSize sceneSize(Scene scene, std::mt19937& rng, double& symbolFraction);
 // Data for a scene's symbol: a short text for the tiny pictures (version 1).
 QByteArray sceneData(Scene scene, std::mt19937& rng);
 
+// The pictures of one scene's set in order, the same whatever else runs.
+class SceneSet {
+public:
+    explicit SceneSet(Scene scene) : scene_(scene), rng_(20261231u + unsigned(scene)) {}
+    QImage next(QByteArray& data);
+private:
+    Scene scene_;
+    std::mt19937 rng_;
+};
+
 // A picture of the symbol for data, of the given size, with the symbol's side
 // about symbolFraction of the picture's width; the scene's effects drawn at random.
 QImage photo(const QByteArray& data, Scene scene, QSize size, double symbolFraction, std::mt19937& rng);

@@ -1,6 +1,7 @@
 // The reader's passes: each finds a clean symbol with corners in the original
 // picture's pixels, and the pass chain reaches pictures the first pass misses.
 #include "components/quelt/reader.h"
+#include "photo.h"
 #include "testsupport.h"
 
 #include <QPainter>
@@ -17,6 +18,7 @@
 using namespace testsupport;
 
 Q_DECLARE_METATYPE(quelt::Pass)
+Q_DECLARE_METATYPE(bench::Scene)
 
 namespace {
 
@@ -48,6 +50,16 @@ QImage levels(const QImage& gray, int dark, int light, int noise)
     return out;
 }
 
+// Picture index of a scene's set, saved as the bench keeps it; data is its symbol's.
+bool benchPicture(bench::Scene scene, int index, const QString& file, QByteArray& data)
+{
+    bench::SceneSet set(scene);
+    QImage picture;
+    for (int i = 0; i <= index; ++i)
+        picture = set.next(data);
+    return picture.save(file, "jpg", 95);
+}
+
 } // namespace
 
 class TestPasses : public QObject {
@@ -57,6 +69,10 @@ private slots:
     void everyPassFindsCleanSymbol();
     void chainReachesWhatPlainMisses_data();
     void chainReachesWhatPlainMisses();
+    void chainKeepsEarlierReads_data();
+    void chainKeepsEarlierReads();
+    void mirroredPhotoReadByMirroredPass_data();
+    void mirroredPhotoReadByMirroredPass();
     void nothingFound();
     void thinStripFindsNothing_data();
     void thinStripFindsNothing();
@@ -132,6 +148,70 @@ void TestPasses::chainReachesWhatPlainMisses()
     QCOMPARE(symbols.size(), size_t(1));
     QCOMPARE(QByteArray::fromStdString(symbols[0].data), QByteArray("chain"));
     QVERIFY(by != quelt::Pass::Plain);
+}
+
+void TestPasses::chainKeepsEarlierReads_data()
+{
+    // Pictures of the benches' real-world set that the chain read before the
+    // mirrored, enlarged and bounded passes, with what it read then.
+    QTest::addColumn<bench::Scene>("scene");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QList<int>>("corners");
+    QTest::newRow("tiny 0") << bench::Scene::Tiny << 0 << 1 << 1 << QList<int>{7, 5, 40, 6, 38, 40, 5, 39};
+    QTest::newRow("tiny 3") << bench::Scene::Tiny << 3 << 1 << 1 << QList<int>{6, 4, 35, 6, 32, 34, 4, 33};
+    QTest::newRow("phone 0") << bench::Scene::Phone << 0 << 1 << 4 << QList<int>{69, 224, 14, 106, 125, 48, 191, 165};
+    QTest::newRow("phone 2") << bench::Scene::Phone << 2 << 1 << 3 << QList<int>{8, 137, 71, 33, 187, 93, 119, 200};
+    QTest::newRow("mirrored 0") << bench::Scene::Mirrored << 0 << 1 << 4
+                                << QList<int>{910, 711, 736, 716, 723, 532, 910, 530};
+    QTest::newRow("glare 1") << bench::Scene::Glare << 1 << 1 << 3 << QList<int>{551, 247, 771, 553, 466, 764, 240, 461};
+}
+
+void TestPasses::chainKeepsEarlierReads()
+{
+    QFETCH(bench::Scene, scene);
+    QFETCH(int, index);
+    QFETCH(int, level);
+    QFETCH(int, version);
+    QFETCH(QList<int>, corners);
+    QByteArray data;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.jpg"));
+    QVERIFY(benchPicture(scene, index, file, data));
+    std::vector<quelt::Symbol> symbols;
+    QCOMPARE(quelt::decodeFile(file, symbols), 1);
+    const quelt::Symbol& s = symbols[0];
+    QCOMPARE(QByteArray::fromStdString(s.data), data);
+    QCOMPARE(s.level, level);
+    QCOMPARE(s.version, version);
+    for (int i = 0; i < 8; ++i)
+        QVERIFY2(std::abs(s.corners[i] - corners[i]) <= 2,
+                 qPrintable(QStringLiteral("corner value %1 is %2, was %3").arg(i).arg(s.corners[i]).arg(corners[i])));
+}
+
+void TestPasses::mirroredPhotoReadByMirroredPass_data()
+{
+    // Photos of mirrored prints that ZXing's own reading of mirrored symbols misses.
+    QTest::addColumn<int>("index");
+    QTest::newRow("mirrored 2") << 2;
+    QTest::newRow("mirrored 5") << 5;
+}
+
+void TestPasses::mirroredPhotoReadByMirroredPass()
+{
+    QFETCH(int, index);
+    QByteArray data;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.jpg"));
+    QVERIFY(benchPicture(bench::Scene::Mirrored, index, file, data));
+    const QImage gray = quelt::toGray(QImage(file));
+    QVERIFY(quelt::decodePass(gray, quelt::Pass::Plain).empty());
+    quelt::Pass by = quelt::Pass::Plain;
+    const std::vector<quelt::Symbol> symbols = quelt::decodeImage(gray, &by);
+    QCOMPARE(symbols.size(), size_t(1));
+    QCOMPARE(QByteArray::fromStdString(symbols[0].data), data);
+    QCOMPARE(by, quelt::Pass::Mirrored);
 }
 
 void TestPasses::nothingFound()
