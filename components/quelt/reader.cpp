@@ -79,10 +79,11 @@ QSize bmpHeaderSize(const QByteArray& bytes)
         return {};
     if (littleEndian(bytes, 14, 4) == 12)  // OS/2 core header: 16-bit sides
         return QSize(int(littleEndian(bytes, 18, 2)), int(littleEndian(bytes, 20, 2)));
-    const qint64 w = qint32(littleEndian(bytes, 18, 4)), h = qint32(littleEndian(bytes, 22, 4));
-    if (w <= 0 || h == 0 || w > INT_MAX || std::abs(h) > INT_MAX)
+    // The height is negative for rows stored top-down.
+    const qint64 w = qint32(littleEndian(bytes, 18, 4)), h = std::abs(qint64(qint32(littleEndian(bytes, 22, 4))));
+    if (w <= 0 || h == 0 || h > INT_MAX)
         return {};
-    return QSize(int(w), int(std::abs(h)));
+    return QSize(int(w), int(h));
 }
 
 bool tooLarge(QSize size)
