@@ -2,6 +2,7 @@
 
 #include "convert.h"
 #include "components/quelt/exports.h"
+#include "platform/cursor.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -94,6 +95,8 @@ DecodeStatus 开始解码二维码(const GbkText& path, std::vector<GbkText>& de
     if (!lib)
         return 7;
     std::array<int32_t, 8> corners{};
+    // The decode runs on the user-interface thread and may take a while.
+    const platform::WaitCursor waiting;
     const int32_t n = lib->decodePictureFile(path.constData());
     if (n < 1)
         return failureStatus(n);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <fcntl.h>
 #include <new>
@@ -39,10 +40,11 @@ private:
     int fd_;
 };
 
+// Reads to the end; the buffer grows by doubling but never past the cap, so that
+// an endless source costs no more than the cap.
 int32_t readAll(int fd, qint64 sizeHint, QByteArray& bytes)
 {
-    if (sizeHint > 0)
-        bytes.reserve(sizeHint);
+    bytes.reserve(std::clamp<qint64>(sizeHint, 1 << 16, MaxPictureBytes));
     char buf[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -55,8 +57,58 @@ int32_t readAll(int fd, qint64 sizeHint, QByteArray& bytes)
         }
         if (bytes.size() + n > MaxPictureBytes)
             return FileOutOfMemory;
+        if (bytes.size() + n > bytes.capacity())
+            bytes.reserve(std::min<qint64>(2 * bytes.capacity(), MaxPictureBytes));
         bytes.append(buf, n);
     }
+}
+
+quint32 littleEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | uchar(bytes[at + i]);
+    return v;
+}
+
+// The size a BMP header claims (Qt's reader calls sizes past 16384 invalid
+// instead of too large); invalid when the bytes hold no BMP header.
+QSize bmpHeaderSize(const QByteArray& bytes)
+{
+    if (bytes.size() < 26 || !bytes.startsWith("BM"))
+        return {};
+    if (littleEndian(bytes, 14, 4) == 12)  // OS/2 core header: 16-bit sides
+        return QSize(int(littleEndian(bytes, 18, 2)), int(littleEndian(bytes, 20, 2)));
+    // The height is negative for rows stored top-down.
+    const qint64 w = qint32(littleEndian(bytes, 18, 4)), h = std::abs(qint64(qint32(littleEndian(bytes, 22, 4))));
+    if (w <= 0 || h == 0 || h > INT_MAX)
+        return {};
+    return QSize(int(w), int(h));
+}
+
+bool tooLarge(QSize size)
+{
+    return size.isValid() && qint64(size.width()) * size.height() * 4 > MaxPictureBytes;
+}
+
+// The picture in bytes, read once: a reader whose read failed is never asked
+// again (Qt's TIFF handler would reuse a closed libtiff handle).
+int32_t readPicture(QByteArray& bytes, QImage& image)
+{
+    if (tooLarge(bmpHeaderSize(bytes)))
+        return FileOutOfMemory;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(platform::ImageAllocationLimitMiB);
+    if (!reader.canRead())
+        return FileNotPicture;
+    // The size in the header decides before any pixel is decoded.
+    if (tooLarge(reader.size()))
+        return FileOutOfMemory;
+    image = reader.read();
+    return image.isNull() ? FileNotPicture : 0;
 }
 
 int levelCode(const std::string& ecLevel)
@@ -69,7 +121,7 @@ int levelCode(const std::string& ecLevel)
 }
 
 // Corners come back into the original picture through toOriginal.
-std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, const QTransform& toOriginal = {})
+std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, const QTransform& toOriginal)
 {
     std::vector<Symbol> symbols;
     if (gray.isNull())
@@ -97,8 +149,12 @@ std::vector<Symbol> read(const QImage& gray, ZXing::Binarizer binarizer, const Q
             continue;
         s.data.assign(r.bytes().begin(), r.bytes().end());
         const ZXing::Position& p = r.position();
+        // A mirrored view turns the corners' winding: points 1 and 3 change
+        // places so that they run as the picture itself shows them.
+        const bool reversed = toOriginal.determinant() < 0;
         for (int i = 0; i < 4; ++i) {
-            const QPointF c = toOriginal.map(QPointF(p[i].x, p[i].y));
+            const int k = reversed && i % 2 ? 4 - i : i;
+            const QPointF c = toOriginal.map(QPointF(p[k].x, p[k].y));
             s.corners[2 * i] = int32_t(std::lround(c.x()));
             s.corners[2 * i + 1] = int32_t(std::lround(c.y()));
         }
@@ -213,48 +269,147 @@ QImage sharpened(const QImage& gray, int radius, int percent)
     return out;
 }
 
-// The picture turned about its centre on a mid-grey ground; toOriginal maps back.
-QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
-{
-    // Nothing to turn (a strip too thin to halve): no canvas, and no shortage either.
-    if (gray.isNull())
-        return {};
-    const QTransform turn = QTransform().rotate(degrees);
-    const QRect box = turn.mapRect(QRectF(gray.rect())).toAlignedRect();
-    const QTransform t = turn * QTransform::fromTranslate(-box.left(), -box.top());
-    QImage canvas(box.size(), QImage::Format_RGB32);
-    if (canvas.isNull())
-        throw std::bad_alloc();
-    canvas.fill(QColor(128, 128, 128));
-    {
-        QPainter p(&canvas);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.setTransform(t);
-        p.drawImage(0, 0, gray);
-    }
-    toOriginal = t.inverted();
-    return canvas.convertToFormat(QImage::Format_Grayscale8);
-}
+// Passes after the first look at no more pixels than this: a larger picture is
+// reduced first (the cost of the chain stays bounded whatever the picture claims).
+constexpr qint64 MaxPassPixels = 3'000'000;
+// Enlargement is for tiny pictures only.
+constexpr qint64 MaxEnlargedPixels = 2'000'000;
+// A view whose shorter side is below this cannot hold a symbol of 21 modules.
+constexpr int MinSymbolSide = 21;
 
-QImage half(const QImage& gray)
+// The picture reduced by factor, each pixel the mean of a factor x factor block;
+// null when the result could not hold a symbol.
+QImage reduced(const QImage& gray, int factor)
 {
-    const int w = gray.width() / 2, h = gray.height() / 2;
-    if (w < 21 || h < 21)
+    const int w = gray.width() / factor, h = gray.height() / factor;
+    if (w < MinSymbolSide || h < MinSymbolSide)
         return {};
     QImage out = grayCanvas(QSize(w, h));
+    std::vector<int> sums(size_t(w), 0);
+    const int area = factor * factor;
     for (int y = 0; y < h; ++y) {
-        const uchar* a = gray.constScanLine(2 * y);
-        const uchar* b = gray.constScanLine(2 * y + 1);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int dy = 0; dy < factor; ++dy) {
+            const uchar* in = gray.constScanLine(y * factor + dy);
+            for (int x = 0; x < w; ++x)
+                for (int dx = 0; dx < factor; ++dx)
+                    sums[size_t(x)] += in[x * factor + dx];
+        }
         uchar* o = out.scanLine(y);
         for (int x = 0; x < w; ++x)
-            o[x] = uchar((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) / 4);
+            o[x] = uchar((sums[size_t(x)] + area / 2) / area);
     }
     return out;
 }
 
-// Only small pictures are enlarged: in large ones the modules are large enough.
-constexpr int MaxSideToDouble = 1600;
-constexpr qint64 MaxPixelsToTurn = 4'000'000;
+// The picture turned about its centre on a mid-grey ground, at a scale that
+// keeps the canvas within twice the picture's pixels (a long thin picture
+// would need a canvas of about its longer side squared); toOriginal maps back.
+QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
+{
+    if (gray.isNull())
+        return {};
+    const QTransform turn = QTransform().rotate(degrees);
+    const QRectF box = turn.mapRect(QRectF(gray.rect()));
+    const double pixels = double(gray.width()) * gray.height();
+    const double limit = std::min(2 * pixels, double(MaxPassPixels));
+    const double scale = std::min(1.0, std::sqrt(limit / (box.width() * box.height())));
+    if (std::min(gray.width(), gray.height()) * scale < MinSymbolSide)
+        return {};
+    const QTransform t = turn * QTransform::fromScale(scale, scale)
+                         * QTransform::fromTranslate(-box.left() * scale, -box.top() * scale);
+    const QSize size(int(std::ceil(box.width() * scale)), int(std::ceil(box.height() * scale)));
+    QImage canvas = grayCanvas(size);
+    toOriginal = t.inverted();
+    // Each canvas pixel's centre sampled in the picture, bilinear.
+    const int w = gray.width(), h = gray.height();
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* o = canvas.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            const QPointF p = toOriginal.map(QPointF(x + 0.5, y + 0.5)) - QPointF(0.5, 0.5);
+            const double fx = std::floor(p.x()), fy = std::floor(p.y());
+            const int x0 = int(fx), y0 = int(fy);
+            if (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h) {
+                o[x] = 128;
+                continue;
+            }
+            const double ax = p.x() - fx, ay = p.y() - fy;
+            const uchar* a = gray.constScanLine(y0);
+            const uchar* b = gray.constScanLine(y0 + 1);
+            const double top = a[x0] + (a[x0 + 1] - a[x0]) * ax, bottom = b[x0] + (b[x0 + 1] - b[x0]) * ax;
+            o[x] = uchar(std::lround(top + (bottom - top) * ay));
+        }
+    }
+    return canvas;
+}
+
+// Each pixel against its neighbourhood: the difference from the local mean in
+// units of the local mean deviation, so that shadows and highlights level out.
+QImage localContrast(const QImage& gray, int radius)
+{
+    const QImage mean = blurred(gray, radius);
+    QImage deviation = grayCanvas(gray.size());
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar* in = gray.constScanLine(y);
+        const uchar* m = mean.constScanLine(y);
+        uchar* d = deviation.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            d[x] = uchar(std::abs(in[x] - m[x]));
+    }
+    deviation = blurred(deviation, radius);
+    QImage out = grayCanvas(gray.size());
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar* in = gray.constScanLine(y);
+        const uchar* m = mean.constScanLine(y);
+        const uchar* d = deviation.constScanLine(y);
+        uchar* o = out.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            o[x] = uchar(std::clamp(128 + (in[x] - m[x]) * 64 / std::max<int>(d[x], 4), 0, 255));
+    }
+    return out;
+}
+
+// Enlarged by factor for pictures of 1 to 2 pixels per module; nothing for larger ones.
+std::vector<Symbol> readEnlarged(const QImage& gray, int factor, const QTransform& toOriginal)
+{
+    if (qint64(gray.width()) * gray.height() * factor * factor > MaxEnlargedPixels)
+        return {};
+    const QImage big = madeFrom(gray.scaled(gray.size() * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), gray);
+    return read(big, ZXing::Binarizer::LocalAverage, QTransform::fromScale(1.0 / factor, 1.0 / factor) * toOriginal);
+}
+
+std::vector<Symbol> runPass(const QImage& gray, Pass pass, const QTransform& toOriginal)
+{
+    using ZXing::Binarizer;
+    if (gray.isNull())
+        return {};
+    switch (pass) {
+    case Pass::Plain: return read(gray, Binarizer::LocalAverage, toOriginal);
+    case Pass::Mirrored:
+        return read(madeFrom(gray.mirrored(true, false), gray), Binarizer::LocalAverage,
+                    QTransform(-1, 0, 0, 1, gray.width(), 0) * toOriginal);
+    case Pass::Inverted: return read(inverted(gray), Binarizer::LocalAverage, toOriginal);
+    case Pass::Stretched: return read(stretched(gray), Binarizer::LocalAverage, toOriginal);
+    case Pass::Blurred: return read(blurred(gray, 1), Binarizer::LocalAverage, toOriginal);
+    case Pass::Sharpened: return read(sharpened(gray, 3, 150), Binarizer::LocalAverage, toOriginal);
+    case Pass::Double: return readEnlarged(gray, 2, toOriginal);
+    case Pass::Triple: return readEnlarged(gray, 3, toOriginal);
+    case Pass::Quadruple: return readEnlarged(gray, 4, toOriginal);
+    case Pass::Rotated: {
+        QTransform back;
+        const QImage turned = rotated(gray, 45.0, back);
+        return read(turned, Binarizer::LocalAverage, back * toOriginal);
+    }
+    case Pass::FixedThreshold: {
+        const QImage s = stretched(gray);
+        return read(s.isNull() ? gray : s, Binarizer::FixedThreshold, toOriginal);
+    }
+    case Pass::LocalContrast: return read(localContrast(gray, 12), Binarizer::LocalAverage, toOriginal);
+    case Pass::GlobalHistogram: return read(gray, Binarizer::GlobalHistogram, toOriginal);
+    case Pass::Half: return read(reduced(gray, 2), Binarizer::LocalAverage, QTransform::fromScale(2, 2) * toOriginal);
+    }
+    return {};
+}
 
 } // namespace
 
@@ -262,13 +417,19 @@ const char* passName(Pass pass)
 {
     switch (pass) {
     case Pass::Plain: return "plain";
+    case Pass::Mirrored: return "mirrored";
     case Pass::Inverted: return "inverted";
     case Pass::Stretched: return "stretched";
     case Pass::Blurred: return "blurred";
     case Pass::Sharpened: return "sharpened";
     case Pass::Double: return "double";
+    case Pass::Triple: return "triple";
+    case Pass::Quadruple: return "quadruple";
     case Pass::Rotated: return "rotated";
     case Pass::FixedThreshold: return "fixed-threshold";
+    case Pass::LocalContrast: return "local-contrast";
+    case Pass::GlobalHistogram: return "global-histogram";
+    case Pass::Half: return "half";
     }
     return "";
 }
@@ -280,41 +441,30 @@ QImage toGray(const QImage& image)
     return madeFrom(image.convertToFormat(QImage::Format_Grayscale8), image);
 }
 
+PassInput::PassInput(QImage gray) : gray_(std::move(gray)) {}
+
+std::vector<Symbol> PassInput::decode(Pass pass)
+{
+    if (pass == Pass::Plain)
+        return runPass(gray_, pass, {});
+    if (factor_ == 0) {
+        const double pixels = double(gray_.width()) * gray_.height();
+        factor_ = std::max(1, int(std::ceil(std::sqrt(pixels / MaxPassPixels))));
+        reduced_ = factor_ > 1 ? reduced(gray_, factor_) : gray_;
+    }
+    return runPass(reduced_, pass, QTransform::fromScale(factor_, factor_));
+}
+
 std::vector<Symbol> decodePass(const QImage& gray, Pass pass)
 {
-    using ZXing::Binarizer;
-    switch (pass) {
-    case Pass::Plain: return read(gray, Binarizer::LocalAverage);
-    case Pass::Inverted: return read(inverted(gray), Binarizer::LocalAverage);
-    case Pass::Stretched: return read(stretched(gray), Binarizer::LocalAverage);
-    case Pass::Blurred: return read(blurred(gray, 1), Binarizer::LocalAverage);
-    case Pass::Sharpened: return read(sharpened(gray, 3, 150), Binarizer::LocalAverage);
-    case Pass::Double: {
-        if (std::max(gray.width(), gray.height()) > MaxSideToDouble)
-            return {};
-        return read(madeFrom(gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), gray),
-                    Binarizer::LocalAverage, QTransform::fromScale(0.5, 0.5));
-    }
-    case Pass::Rotated: {
-        // Large pictures are turned at half size: the modules stay large enough.
-        const bool large = qint64(gray.width()) * gray.height() > MaxPixelsToTurn;
-        QTransform back;
-        const QImage turned = rotated(large ? half(gray) : gray, 45.0, back);
-        return read(turned, Binarizer::LocalAverage, large ? back * QTransform::fromScale(2, 2) : back);
-    }
-    case Pass::FixedThreshold: {
-        const QImage s = stretched(gray);
-        return read(s.isNull() ? gray : s, Binarizer::FixedThreshold);
-    }
-    }
-    return {};
+    return PassInput(gray).decode(pass);
 }
 
 std::vector<Symbol> decodeImage(const QImage& image, Pass* foundBy)
 {
-    const QImage gray = toGray(image);
+    PassInput input(toGray(image));
     for (Pass pass : AllPasses) {
-        std::vector<Symbol> symbols = decodePass(gray, pass);
+        std::vector<Symbol> symbols = input.decode(pass);
         if (!symbols.empty()) {
             if (foundBy)
                 *foundBy = pass;
@@ -364,19 +514,8 @@ int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols)
             QByteArray bytes;
             if (const int32_t r = readAll(fd.get(), S_ISREG(st.st_mode) ? st.st_size : 0, bytes); r != 0)
                 return r;
-            // The size in the header decides before any pixel is decoded.
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader probe(&buffer);
-            probe.setDecideFormatFromContent(true);
-            if (!probe.canRead())
-                return FileNotPicture;
-            const QSize size = probe.size();
-            if (size.isValid() && qint64(size.width()) * size.height() * 4 > MaxPictureBytes)
-                return FileOutOfMemory;
-            image = platform::readImage(bytes);
-            if (image.isNull())
-                return FileNotPicture;
+            if (const int32_t r = readPicture(bytes, image); r != 0)
+                return r;
         }
         const QImage gray = toGray(std::exchange(image, QImage()));
         symbols = decodeImage(gray);

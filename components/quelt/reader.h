@@ -32,24 +32,46 @@ int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols);
 // True when another process holds an exclusive lock on the open file fd.
 bool lockedByOtherProcess(int fd);
 
-// The ways of looking at a picture, tried in order until one finds a symbol
-// (measured on photo-like sets by bench/decode; the cheap ones that add most first).
+// The ways of looking at a picture, tried in order until one finds a symbol:
+// by the reads each adds per millisecond on the benches in bench/decode (the
+// enlargements cost nothing on pictures larger than tiny).
 enum class Pass {
     Plain,            // ZXing's local-average binarizer
+    Double,           // enlarged 2, 3 or 4 times (1 to 2 pixels per module)
+    Triple,
+    Quadruple,
+    Half,             // half size: a wider binarizer window (large blurred modules)
     Inverted,         // light symbol on a dark ground
+    Sharpened,        // unsharp mask (soft focus)
+    GlobalHistogram,  // one threshold from the whole picture's histogram
+    Mirrored,         // seen reversed (through glass, printed mirrored)
     Stretched,        // contrast stretched to the full range (dim pictures)
     Blurred,          // light blur (halftone, moire, noise)
-    Sharpened,        // unsharp mask (soft focus)
-    Double,           // double size (very small modules)
-    Rotated,          // turned by 45 degrees (finder patterns seen askew in perspective)
+    LocalContrast,    // each pixel against its neighbourhood's mean and spread (uneven light, glare)
     FixedThreshold,   // contrast stretched, then one threshold (dim and noisy)
+    Rotated,          // turned by 45 degrees (finder patterns seen askew in perspective)
 };
-inline constexpr Pass AllPasses[] = {Pass::Plain,     Pass::Inverted, Pass::Stretched, Pass::Blurred,
-                                     Pass::Sharpened, Pass::Double,   Pass::Rotated,   Pass::FixedThreshold};
+inline constexpr Pass AllPasses[] = {
+    Pass::Plain,     Pass::Double,          Pass::Triple,   Pass::Quadruple, Pass::Half,
+    Pass::Inverted,  Pass::Sharpened,       Pass::GlobalHistogram, Pass::Mirrored, Pass::Stretched,
+    Pass::Blurred,   Pass::LocalContrast,   Pass::FixedThreshold,  Pass::Rotated};
 const char* passName(Pass pass);
 
 // A picture as 8-bit luminance.
 QImage toGray(const QImage& image);
+
+// A grey picture as the passes see it: the plain pass reads it whole; the
+// others, once it has found nothing, read a copy reduced to a bounded number
+// of pixels. Corners always come in the grey picture's pixels.
+class PassInput {
+public:
+    explicit PassInput(QImage gray);
+    std::vector<Symbol> decode(Pass pass);
+private:
+    QImage gray_;
+    QImage reduced_;  // made at the first pass that needs it
+    int factor_ = 0;  // 0 until then; the reduction, 1 when none is needed
+};
 
 // One pass over a gray picture; corners in the gray picture's pixels.
 std::vector<Symbol> decodePass(const QImage& gray, Pass pass);

@@ -135,6 +135,56 @@ qrcodegen::QrCode encodeSymbol(const QByteArray& data, int level, int version, i
     return QrCode::encodeSegments(segs, eccs[level], minV, maxV, mask, false);
 }
 
+QImage turnedOnWhite(const QImage& image, double degrees, QTransform& t)
+{
+    t = QImage::trueMatrix(QTransform().rotate(degrees), image.width(), image.height());
+    QImage out(image.transformed(t).size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(t);
+    p.drawImage(0, 0, image);
+    return out;
+}
+
+QByteArray encodedImage(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray sparseGif(int width, int height)
+{
+    QByteArray b("GIF89a\0\0\0\0\x80\0\0" "\0\0\0\xff\xff\xff" "\x2c\0\0\0\0\0\0\0\0\0", 29);
+    auto le16 = [&](int at, int v) {
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char((v >> 8) & 0xFF);
+    };
+    le16(6, width);
+    le16(8, height);
+    le16(24, width);
+    le16(26, height);
+    // 2-bit LZW: clear, colour 1, end.
+    b.append("\x02\x02\x4c\x01\x00\x3b", 6);
+    return b;
+}
+
+QByteArray jpegClaiming(int width, int height)
+{
+    QByteArray jpg = encodedImage(symbolImage("big", 0), "jpg");
+    const qsizetype sof = jpg.indexOf("\xFF\xC0");
+    if (sof < 0)
+        qFatal("no frame header");
+    for (auto [at, v] : {std::pair{sof + 5, height}, std::pair{sof + 7, width}}) {
+        jpg[at] = char((v >> 8) & 0xFF);
+        jpg[at + 1] = char(v & 0xFF);
+    }
+    return jpg;
+}
+
 QImage drawSymbol(const qrcodegen::QrCode& qr, int moduleSize, int quietModules)
 {
     const int n = qr.getSize();

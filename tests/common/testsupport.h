@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QTransform>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdint>
@@ -74,6 +75,19 @@ qrcodegen::QrCode encodeSymbol(const QByteArray& data, int level, int version = 
 QImage drawSymbol(const qrcodegen::QrCode& qr, int moduleSize = 4, int quietModules = 4);
 QImage symbolImage(const QByteArray& data, int level, int version = 0, int moduleSize = 4,
                    int quietModules = 4, int mask = -1);
+
+// The picture turned by degrees about its centre on a white ground just large
+// enough; t maps the picture's points onto the turned one.
+QImage turnedOnWhite(const QImage& image, double degrees, QTransform& t);
+
+// A picture encoded in a Qt format ("png", "jpg", "bmp", "tif").
+QByteArray encodedImage(const QImage& image, const char* format);
+
+// A GIF of the given size whose pixel data stops after the first pixel: a few
+// dozen bytes that Qt's reader turns into a whole white picture.
+QByteArray sparseGif(int width, int height);
+// A small JPEG whose frame header claims width x height.
+QByteArray jpegClaiming(int width, int height);
 
 // Holds an exclusive lock on a host file from a child process until destroyed:
 // a POSIX record lock (fcntl F_WRLCK) or a whole-file flock (LOCK_EX).

@@ -1,8 +1,10 @@
 // The platform layer's own behaviour: drive mapping, files, message boxes and
-// dialogs as child processes and tests drive them, texts of dates, the data box.
+// dialogs as child processes and tests drive them, texts of dates, the data box,
+// the wait cursor.
 #include "testsupport.h"
 
 #include "platform/components.h"
+#include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/image.h"
@@ -39,6 +41,7 @@ private slots:
     void dataEditKeyDownCanSwallow();
     void cropNormalisesCorners();
     void registryCreatesNothingForUnknownClass();
+    void waitCursorWhileGuarded();
 };
 
 void TestPlatform::hostPath_data()
@@ -294,6 +297,24 @@ void TestPlatform::registryCreatesNothingForUnknownClass()
     QVERIFY(platform::registerComponentClass(QStringLiteral("Broken.Class"), prefix.root() + QStringLiteral("/missing.dll")));
     QCOMPARE(platform::registeredLibrary(QStringLiteral("Broken.Class")), prefix.root() + QStringLiteral("/missing.dll"));
     QVERIFY(platform::createComponent(QStringLiteral("Broken.Class")) == nullptr);
+}
+
+void TestPlatform::waitCursorWhileGuarded()
+{
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    {
+        const platform::WaitCursor outer;
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            const platform::WaitCursor inner;
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        // The outer step still runs.
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -1,6 +1,7 @@
 // The reader's passes: each finds a clean symbol with corners in the original
 // picture's pixels, and the pass chain reaches pictures the first pass misses.
 #include "components/quelt/reader.h"
+#include "photo.h"
 #include "testsupport.h"
 
 #include <QPainter>
@@ -17,6 +18,7 @@
 using namespace testsupport;
 
 Q_DECLARE_METATYPE(quelt::Pass)
+Q_DECLARE_METATYPE(bench::Scene)
 
 namespace {
 
@@ -25,15 +27,9 @@ QImage turnedSymbol(const QByteArray& data, std::array<QPointF, 4>& corners)
 {
     const int m = 4, q = 4;
     const auto qr = encodeSymbol(data, 1, 3);
-    const QImage sym = drawSymbol(qr, m, q);
     const double a = q * m, b = (q + qr.getSize()) * m;
-    const QTransform t = QImage::trueMatrix(QTransform().rotate(30), sym.width(), sym.height());
-    QImage out(sym.transformed(t).size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(t);
-    p.drawImage(0, 0, sym);
+    QTransform t;
+    const QImage out = turnedOnWhite(drawSymbol(qr, m, q), 30, t);
     corners = {t.map(QPointF(a, a)), t.map(QPointF(b, a)), t.map(QPointF(b, b)), t.map(QPointF(a, b))};
     return out;
 }
@@ -54,6 +50,16 @@ QImage levels(const QImage& gray, int dark, int light, int noise)
     return out;
 }
 
+// Picture index of a scene's set, saved as the bench keeps it; data is its symbol's.
+bool benchPicture(bench::Scene scene, int index, const QString& file, QByteArray& data)
+{
+    bench::SceneSet set(scene);
+    QImage picture;
+    for (int i = 0; i <= index; ++i)
+        picture = set.next(data);
+    return picture.save(file, "jpg", 95);
+}
+
 } // namespace
 
 class TestPasses : public QObject {
@@ -63,6 +69,10 @@ private slots:
     void everyPassFindsCleanSymbol();
     void chainReachesWhatPlainMisses_data();
     void chainReachesWhatPlainMisses();
+    void chainKeepsEarlierReads_data();
+    void chainKeepsEarlierReads();
+    void mirroredPhotoReadByMirroredPass_data();
+    void mirroredPhotoReadByMirroredPass();
     void nothingFound();
     void thinStripFindsNothing_data();
     void thinStripFindsNothing();
@@ -140,6 +150,70 @@ void TestPasses::chainReachesWhatPlainMisses()
     QVERIFY(by != quelt::Pass::Plain);
 }
 
+void TestPasses::chainKeepsEarlierReads_data()
+{
+    // Pictures of the benches' real-world set that the chain read before the
+    // mirrored, enlarged and bounded passes, with what it read then.
+    QTest::addColumn<bench::Scene>("scene");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QList<int>>("corners");
+    QTest::newRow("tiny 0") << bench::Scene::Tiny << 0 << 1 << 1 << QList<int>{7, 5, 40, 6, 38, 40, 5, 39};
+    QTest::newRow("tiny 3") << bench::Scene::Tiny << 3 << 1 << 1 << QList<int>{6, 4, 35, 6, 32, 34, 4, 33};
+    QTest::newRow("phone 0") << bench::Scene::Phone << 0 << 1 << 4 << QList<int>{69, 224, 14, 106, 125, 48, 191, 165};
+    QTest::newRow("phone 2") << bench::Scene::Phone << 2 << 1 << 3 << QList<int>{8, 137, 71, 33, 187, 93, 119, 200};
+    QTest::newRow("mirrored 0") << bench::Scene::Mirrored << 0 << 1 << 4
+                                << QList<int>{910, 711, 736, 716, 723, 532, 910, 530};
+    QTest::newRow("glare 1") << bench::Scene::Glare << 1 << 1 << 3 << QList<int>{551, 247, 771, 553, 466, 764, 240, 461};
+}
+
+void TestPasses::chainKeepsEarlierReads()
+{
+    QFETCH(bench::Scene, scene);
+    QFETCH(int, index);
+    QFETCH(int, level);
+    QFETCH(int, version);
+    QFETCH(QList<int>, corners);
+    QByteArray data;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.jpg"));
+    QVERIFY(benchPicture(scene, index, file, data));
+    std::vector<quelt::Symbol> symbols;
+    QCOMPARE(quelt::decodeFile(file, symbols), 1);
+    const quelt::Symbol& s = symbols[0];
+    QCOMPARE(QByteArray::fromStdString(s.data), data);
+    QCOMPARE(s.level, level);
+    QCOMPARE(s.version, version);
+    for (int i = 0; i < 8; ++i)
+        QVERIFY2(std::abs(s.corners[i] - corners[i]) <= 2,
+                 qPrintable(QStringLiteral("corner value %1 is %2, was %3").arg(i).arg(s.corners[i]).arg(corners[i])));
+}
+
+void TestPasses::mirroredPhotoReadByMirroredPass_data()
+{
+    // Photos of mirrored prints that ZXing's own reading of mirrored symbols misses.
+    QTest::addColumn<int>("index");
+    QTest::newRow("mirrored 2") << 2;
+    QTest::newRow("mirrored 5") << 5;
+}
+
+void TestPasses::mirroredPhotoReadByMirroredPass()
+{
+    QFETCH(int, index);
+    QByteArray data;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.jpg"));
+    QVERIFY(benchPicture(bench::Scene::Mirrored, index, file, data));
+    const QImage gray = quelt::toGray(QImage(file));
+    QVERIFY(quelt::decodePass(gray, quelt::Pass::Plain).empty());
+    quelt::Pass by = quelt::Pass::Plain;
+    const std::vector<quelt::Symbol> symbols = quelt::decodeImage(gray, &by);
+    QCOMPARE(symbols.size(), size_t(1));
+    QCOMPARE(QByteArray::fromStdString(symbols[0].data), data);
+    QCOMPARE(by, quelt::Pass::Mirrored);
+}
+
 void TestPasses::nothingFound()
 {
     QImage noise(400, 300, QImage::Format_Grayscale8);
@@ -175,11 +249,12 @@ void TestPasses::passWithoutMemoryThrows_data()
 {
     QTest::addColumn<quelt::Pass>("pass");
     QTest::addColumn<int>("side");
+    QTest::addColumn<int>("roomMiB");
     for (quelt::Pass p : {quelt::Pass::Inverted, quelt::Pass::Stretched, quelt::Pass::Blurred, quelt::Pass::Sharpened,
                           quelt::Pass::Rotated})
-        QTest::newRow(quelt::passName(p)) << p << 5000;
-    // Only pictures small enough are doubled.
-    QTest::newRow("double") << quelt::Pass::Double << 1600;
+        QTest::newRow(quelt::passName(p)) << p << 5000 << 8;
+    // Only small pictures are enlarged: less room, so that even their copy fails.
+    QTest::newRow("double") << quelt::Pass::Double << 700 << 1;
 }
 
 void TestPasses::passWithoutMemoryThrows()
@@ -189,9 +264,11 @@ void TestPasses::passWithoutMemoryThrows()
     // through the null lines of a picture that could not be made.
     QFETCH(quelt::Pass, pass);
     QFETCH(int, side);
+    QFETCH(int, roomMiB);
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--pass-short-of-memory"), QString::number(int(pass)), QString::number(side)});
+                {QStringLiteral("--pass-short-of-memory"), QString::number(int(pass)), QString::number(side),
+                 QString::number(roomMiB)});
     QVERIFY(child.waitForFinished(120000));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, "the pass crashed");
     QCOMPARE(child.exitCode(), 0);
@@ -200,7 +277,7 @@ void TestPasses::passWithoutMemoryThrows()
 namespace {
 
 // 0: the pass threw bad_alloc; 1: it found room after all; 3: no limit could be set.
-int passShortOfMemory(quelt::Pass pass, int side)
+int passShortOfMemory(quelt::Pass pass, int side, int roomMiB)
 {
     // A ramp of grey levels, so that even the contrast stretch has work to do.
     QImage gray(side, side, QImage::Format_Grayscale8);
@@ -208,7 +285,7 @@ int passShortOfMemory(quelt::Pass pass, int side)
         std::memset(gray.scanLine(y), y % 256, size_t(side));
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + 8 * 1024 * 1024;
+    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(roomMiB) * 1024 * 1024;
     const rlimit limit{room, room};
     if (pages <= 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
         return 3;
@@ -224,8 +301,8 @@ int passShortOfMemory(quelt::Pass pass, int side)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--pass-short-of-memory") == 0)
-        return passShortOfMemory(quelt::Pass(std::atoi(argv[2])), std::atoi(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--pass-short-of-memory") == 0)
+        return passShortOfMemory(quelt::Pass(std::atoi(argv[2])), std::atoi(argv[3]), std::atoi(argv[4]));
     QCoreApplication app(argc, argv);
     TestPasses test;
     return QTest::qExec(&test, argc, argv);

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,7 +16,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -91,6 +94,13 @@ private slots:
     void absurdHeaderSizeRefused_data();
     void absurdHeaderSizeRefused();
     void largePictureDecodes();
+    void mirroredSymbolCornersAsShown();
+    void tinyPictures_data();
+    void tinyPictures();
+    void oddPicturesFindNothing_data();
+    void oddPicturesFindNothing();
+    void endlessSourceReadWithinCap();
+    void damagedTiffIsNotAPicture();
     void resultsReleasedByNextDecode();
     void gettersOutOfRange();
     void resultsPerThread();
@@ -240,8 +250,8 @@ void TestQuelt::absurdHeaderSizeRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("code");
-    // 24-bit BMP headers claiming a huge size, with one row of data. Past 16384 x
-    // 16384 the BMP reader itself calls the header invalid.
+    // 24-bit BMP headers claiming a huge size, with one row of data; past 16384 x
+    // 16384 too, where Qt's BMP reader calls the header invalid.
     auto bmp = [](quint32 side) {
         QByteArray b(54 + 12, '\0');
         b[0] = 'B';
@@ -257,32 +267,18 @@ void TestQuelt::absurdHeaderSizeRefused_data()
         return b;
     };
     QTest::newRow("bmp 16000") << bmp(16000) << -5;
-    QTest::newRow("bmp 100000") << bmp(100000) << -3;
+    QTest::newRow("bmp 40000") << bmp(40000) << -5;
+    QTest::newRow("bmp 100000") << bmp(100000) << -5;
 
     // A real PNG whose header is changed to 100000 x 100000 (CRC mended), named .bmp.
-    QByteArray png;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        symbolImage("big", 0).save(&b, "png");
-    }
+    QByteArray png = encodedImage(symbolImage("big", 0), "png");
     putBigEndian(png, 16, 100000, 4);
     putBigEndian(png, 20, 100000, 4);
     putBigEndian(png, 29, crc32(png.mid(12, 17)), 4);
     QTest::newRow("png") << png << -5;
 
     // A JPEG whose frame header claims 65000 x 65000.
-    QByteArray jpg;
-    {
-        QBuffer b(&jpg);
-        b.open(QIODevice::WriteOnly);
-        symbolImage("big", 0).save(&b, "jpg");
-    }
-    const qsizetype sof = jpg.indexOf("\xFF\xC0");
-    QVERIFY(sof > 0);
-    putBigEndian(jpg, int(sof) + 5, 65000, 2);
-    putBigEndian(jpg, int(sof) + 7, 65000, 2);
-    QTest::newRow("jpg") << jpg << -5;
+    QTest::newRow("jpg") << jpegClaiming(65000, 65000) << -5;
 }
 
 void TestQuelt::absurdHeaderSizeRefused()
@@ -313,6 +309,120 @@ void TestQuelt::largePictureDecodes()
     const auto p = position(0);
     QVERIFY(std::abs(p[0] - 5080) <= 20 && std::abs(p[1] - 3080) <= 20);
     FreeAllocateMemory();
+}
+
+void TestQuelt::mirroredSymbolCornersAsShown()
+{
+    // Seen reversed and turned: the corners are where the picture shows them,
+    // point 2 the corner without a finder pattern, running clockwise on screen.
+    const int m = 5, q = 4;
+    const auto qr = encodeSymbol("seen through glass", 2, 4);
+    QTransform t;
+    const QImage picture = turnedOnWhite(drawSymbol(qr, m, q).mirrored(true, false), 20, t);
+    // Mirrored, the finders stand top-right, top-left and bottom-right.
+    const double a = q * m, b = (q + qr.getSize()) * m;
+    const QPointF want[4] = {t.map(QPointF(b, a)), t.map(QPointF(b, b)), t.map(QPointF(a, b)), t.map(QPointF(a, a))};
+    const QByteArray path = saved(picture, QStringLiteral("mirrored.png"));
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    QCOMPARE(dataString(0), QByteArray("seen through glass"));
+    QCOMPARE(GetDecodeVersion(0), 4);
+    QCOMPARE(GetDecodeLevel(0), 2);
+    const auto p = position(0);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(std::abs(p[2 * i] - want[i].x()) <= 1.5 * m && std::abs(p[2 * i + 1] - want[i].y()) <= 1.5 * m,
+                 qPrintable(QStringLiteral("point %1 at (%2, %3), expected (%4, %5)")
+                                .arg(i).arg(p[2 * i]).arg(p[2 * i + 1]).arg(want[i].x()).arg(want[i].y())));
+    FreeAllocateMemory();
+}
+
+void TestQuelt::tinyPictures_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QByteArray>("data");
+    // A version 1 symbol with its quiet zone: 29 pixels is one per module.
+    QTest::newRow("1 px per module") << 29 << QByteArray("one pixel");
+    QTest::newRow("41 x 41") << 41 << QByteArray("tiny");
+    QTest::newRow("41 x 41, longer") << 41 << QByteArray("abcdefghij");
+    QTest::newRow("35 x 35") << 35 << QByteArray("abcdefghij");
+}
+
+void TestQuelt::tinyPictures()
+{
+    QFETCH(int, side);
+    QFETCH(QByteArray, data);
+    const QImage picture = symbolImage(data, 1, 1, 8).scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QByteArray path = saved(picture, QStringLiteral("tiny.png"));
+    QCOMPARE(DecodePictureFile(path.constData()), 1);
+    QCOMPARE(dataString(0), data);
+    QCOMPARE(GetDecodeVersion(0), 1);
+    // The symbol fills the picture but for its quiet zone of 4 modules.
+    const auto p = position(0);
+    const double margin = side * 4 / 29.0;
+    QVERIFY(std::abs(p[0] - margin) <= 1.5 && std::abs(p[4] - (side - margin)) <= 1.5);
+    FreeAllocateMemory();
+}
+
+void TestQuelt::oddPicturesFindNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Long thin pictures, which turned by 45 degrees would need a canvas of
+    // about their longer side squared, and a small file claiming a large picture.
+    QTest::newRow("gif 65535 x 40") << sparseGif(65535, 40);
+    QTest::newRow("gif 119 x 32819") << sparseGif(119, 32819);
+    QImage strip(65500, 60, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QTest::newRow("jpg 65500 x 60") << encodedImage(strip, "jpg");
+    QTest::newRow("jpg claiming 65330 x 53") << jpegClaiming(65330, 53);
+    QTest::newRow("jpg claiming 10000 x 10000") << jpegClaiming(10000, 10000);
+}
+
+void TestQuelt::oddPicturesFindNothing()
+{
+    QFETCH(QByteArray, bytes);
+    const QString f = file(QStringLiteral("odd.gif"));
+    QVERIFY(writeFileBytes(f, bytes));
+    QCOMPARE(DecodePictureFile(hostBytes(f).constData()), 0);
+}
+
+void TestQuelt::endlessSourceReadWithinCap()
+{
+    // Read in a child, whose peak memory the parent sees: an endless source is
+    // a memory shortage once the cap of 512 MiB is reached, and no more is held.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0)
+        ::_exit(-DecodePictureFile("/dev/zero"));
+    int status = 0;
+    rusage usage {};
+    QCOMPARE(::wait4(child, &status, 0, &usage), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 5);
+    const long peakMiB = usage.ru_maxrss / 1024;
+    QVERIFY2(peakMiB < 512 + 128, qPrintable(QStringLiteral("peak %1 MiB").arg(peakMiB)));
+}
+
+void TestQuelt::damagedTiffIsNotAPicture()
+{
+    // A valid header and a damaged strip: the reader fails once and is not
+    // asked again (Qt's TIFF handler would then reuse a closed libtiff handle).
+    QByteArray tif;
+    {
+        QBuffer b(&tif);
+        b.open(QIODevice::WriteOnly);
+        QImageWriter writer(&b, "tif");
+        writer.setCompression(1);  // LZW
+        QVERIFY(writer.write(symbolImage("damaged", 1, 2, 4)));
+    }
+    QVERIFY(tif.startsWith("II"));
+    // The strips lie between the 8-byte header and the directory.
+    quint32 directory = 0;
+    std::memcpy(&directory, tif.constData() + 4, 4);
+    QVERIFY(directory > 8 && directory <= quint32(tif.size()));
+    std::memset(tif.data() + 8, 0xFF, directory - 8);
+    const QString f = file(QStringLiteral("damaged.tif"));
+    QVERIFY(writeFileBytes(f, tif));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(DecodePictureFile(hostBytes(f).constData()), -3);
 }
 
 void TestQuelt::resultsReleasedByNextDecode()
