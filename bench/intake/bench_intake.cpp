@@ -10,7 +10,7 @@
 #include "app/startup/globals.h"
 #include "app/ui/mainwindow.h"
 #include "decode/quelt.h"
-#include "photo.h"
+#include "phonephoto.h"
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/misc.h"

@@ -147,15 +147,6 @@ QImage turnedOnWhite(const QImage& image, double degrees, QTransform& t)
     return out;
 }
 
-QByteArray encodedImage(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 QByteArray sparseGif(int width, int height)
 {
     QByteArray b("GIF89a\0\0\0\0\x80\0\0" "\0\0\0\xff\xff\xff" "\x2c\0\0\0\0\0\0\0\0\0", 29);
@@ -358,16 +349,7 @@ static void put16(QByteArray& b, qsizetype at, int v, bool bigEndian)
     b[at + (bigEndian ? 1 : 0)] = char(v & 0xFF);
 }
 
-QByteArray hugeJpeg()
-{
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray b = encodedImage(img, "jpg");
-    const qsizetype sof = b.indexOf("\xFF\xC0");
-    put16(b, sof + 5, 65000, true);
-    put16(b, sof + 7, 65000, true);
-    return b;
-}
+QByteArray hugeJpeg() { return jpegClaiming(65000, 65000); }
 
 QByteArray hugeBmp()
 {

@@ -80,9 +80,6 @@ QImage symbolImage(const QByteArray& data, int level, int version = 0, int modul
 // enough; t maps the picture's points onto the turned one.
 QImage turnedOnWhite(const QImage& image, double degrees, QTransform& t);
 
-// A picture encoded in a Qt format ("png", "jpg", "bmp", "tif").
-QByteArray encodedImage(const QImage& image, const char* format);
-
 // A GIF of the given size whose pixel data stops after the first pixel: a few
 // dozen bytes that Qt's reader turns into a whole white picture.
 QByteArray sparseGif(int width, int height);

@@ -4,7 +4,7 @@
 #include "app/startup/globals.h"
 #include "app/ui/mainwindow.h"
 #include "decode/quelt.h"
-#include "photo.h"
+#include "phonephoto.h"
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/paths.h"

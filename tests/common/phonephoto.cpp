@@ -1,4 +1,4 @@
-#include "photo.h"
+#include "phonephoto.h"
 
 #include <QPainter>
 #include <QRadialGradient>
