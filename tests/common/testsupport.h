@@ -20,9 +20,13 @@ namespace qrcodegen { class QrCode; }
 namespace testsupport {
 
 // A fresh prefix (drive C:) for this test; restores the environment on destruction.
+// Its settings file names no servers, so that nothing is asked of the network
+// unless a test names servers of its own.
 class TestPrefix {
 public:
     TestPrefix();
+    // Writes the settings file's [General] group: "Key=value" lines.
+    void writeSettings(const QStringList& lines) const;
     ~TestPrefix();
     QString root() const { return dir_.path(); }
     QString driveC() const;
