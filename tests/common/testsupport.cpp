@@ -107,6 +107,13 @@ MessageRecorder::MessageRecorder()
 
 MessageRecorder::~MessageRecorder() { platform::setMessageBoxHook({}); }
 
+BrowserRecorder::BrowserRecorder()
+{
+    platform::setBrowserHook([this](const QString& address) { opened << address; });
+}
+
+BrowserRecorder::~BrowserRecorder() { platform::setBrowserHook({}); }
+
 DialogRecorder::DialogRecorder()
 {
     platform::setFileDialogHook([this](const platform::FileDialogCall& c) -> std::optional<QString> {

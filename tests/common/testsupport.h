@@ -1,6 +1,7 @@
 #pragma once
 // Shared test fixtures: a private prefix per test, message-box and dialog
 // recorders, and generated QR Code pictures.
+#include "platform/browser.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdint>
@@ -57,6 +59,14 @@ public:
     std::vector<platform::MessageBoxCall> calls;
     std::deque<int> answers;
     void clear() { calls.clear(); }
+};
+
+// Records every address opened in the browser; opens nothing.
+class BrowserRecorder {
+public:
+    BrowserRecorder();
+    ~BrowserRecorder();
+    QStringList opened;
 };
 
 // Records every file dialog and answers from a queue (nullopt = cancel).
