@@ -1,11 +1,15 @@
 #include "xserver.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
+#include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
-#include <QScreen>
+#include <QTest>
+
+namespace {
+// These tests need the X server whatever platform the caller's environment names.
+void useXcb() { qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb")); }
+}
+Q_CONSTRUCTOR_FUNCTION(useXcb)
 
 namespace testsupport {
 
@@ -23,7 +27,7 @@ QStringList windowsMatching(const char* what, const QString& pattern)
     return xdotool({"search", "--onlyvisible", QString::fromLatin1(what), pattern}).split(u'\n', Qt::SkipEmptyParts);
 }
 
-QRect windowGeometry(const QString& window)
+QRect geometryOf(const QString& window)
 {
     QRect r;
     for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split(u'\n')) {
@@ -37,14 +41,15 @@ QRect windowGeometry(const QString& window)
     return r;
 }
 
-int whiteRowsFromBottom(const QRect& window)
+QString waitForWindow(const std::function<QString()>& find, int timeoutMs)
 {
-    const QImage img = QGuiApplication::primaryScreen()->grabWindow(0, window.x(), window.y(), window.width(),
-                                                                    window.height()).toImage();
-    int rows = 0;
-    for (int y = img.height() - 1; y >= 0 && img.pixelColor(2, y) == QColor(Qt::white); --y)
-        ++rows;
-    return rows;
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const QString id = find();
+        if (!id.isEmpty() || deadline.hasExpired())
+            return id;
+        QTest::qWait(50);
+    }
 }
 
 } // namespace testsupport

@@ -1,22 +1,25 @@
 #pragma once
-// Driving and reading real programs on the X server of a test (Xvfb) with
-// xdotool and the screen.
+// Helpers of the tests that run under a real X server (linked into each of them).
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace testsupport {
 
-// Runs xdotool and gives its output, trimmed (empty when it fails).
+// Runs xdotool with the arguments and gives what it printed, trimmed.
 QString xdotool(const QStringList& args);
 
-// The visible windows whose name or class ("--name", "--class") matches.
+// The visible windows whose name (what "--name") or class ("--class") matches.
 QStringList windowsMatching(const char* what, const QString& pattern);
 
-QRect windowGeometry(const QString& window);
+// A window's place and size on the screen.
+QRect geometryOf(const QString& window);
 
-// White rows from the window's bottom up in pixel column 2, which no control
-// of the main window covers: the height of its client area on screen.
-int whiteRowsFromBottom(const QRect& window);
+// Asks find() for a window id until it gives one or timeoutMs have passed, and
+// returns that id (empty on time-out). find() runs once per try, so a search
+// with side effects is never repeated after it has succeeded.
+QString waitForWindow(const std::function<QString()>& find, int timeoutMs);
 
 } // namespace testsupport

@@ -1,24 +1,65 @@
 // The real program's first start under an X server: install folder, the
 // registration message, the window on screen, and the end through 退出.
 #include "testsupport.h"
-#include "xserver.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPixmap>
 #include <QProcess>
+#include <QRect>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
 
-using testsupport::windowGeometry;
-using testsupport::windowsMatching;
-using testsupport::xdotool;
+QString xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(10000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The visible windows whose name or class matches.
+QStringList windowsMatching(const char* what, const QString& pattern)
+{
+    return xdotool({"search", "--onlyvisible", QString::fromLatin1(what), pattern}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QRect geometryOf(const QString& window)
+{
+    QRect r;
+    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split(u'\n')) {
+        const QString key = line.section(u'=', 0, 0);
+        const int value = line.section(u'=', 1).toInt();
+        if (key == QLatin1String("X")) r.moveLeft(value);
+        else if (key == QLatin1String("Y")) r.moveTop(value);
+        else if (key == QLatin1String("WIDTH")) r.setWidth(value);
+        else if (key == QLatin1String("HEIGHT")) r.setHeight(value);
+    }
+    return r;
+}
 
 QByteArray bytesOf(const QString& hostFile)
 {
     QFile f(hostFile);
     return !hostFile.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// White rows from the window's bottom up in pixel column 2, which no control
+// covers: the height of the client area on screen.
+int whiteRowsFromBottom(const QRect& window)
+{
+    const QImage img = QGuiApplication::primaryScreen()->grabWindow(0, window.x(), window.y(), window.width(),
+                                                                    window.height()).toImage();
+    int rows = 0;
+    for (int y = img.height() - 1; y >= 0 && img.pixelColor(2, y) == QColor(Qt::white); --y)
+        ++rows;
+    return rows;
 }
 
 } // namespace
@@ -58,9 +99,9 @@ void TestFirstStart::firstStartAndExit()
 
     // No window manager here: the window is the client area and the menu bar.
     QRect geometry;
-    QTRY_COMPARE_WITH_TIMEOUT((geometry = windowGeometry(window)).width(), 524, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT((geometry = geometryOf(window)).width(), 524, 10000);
     QVERIFY2(geometry.height() > 342 + 10 && geometry.height() < 342 + 60, qPrintable(QString::number(geometry.height())));
-    QTRY_COMPARE_WITH_TIMEOUT(testsupport::whiteRowsFromBottom(geometry), 342, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(whiteRowsFromBottom(geometry), 342, 10000);
 
     // 文件 > 退出 with the mouse; 退出 is the menu's last item.
     xdotool({"mousemove", "--window", window, "20", "10", "click", "1"});
@@ -72,7 +113,7 @@ void TestFirstStart::firstStartAndExit()
     };
     QString menu;
     QTRY_VERIFY_WITH_TIMEOUT(!(menu = menuWindow()).isEmpty(), 10000);
-    const QRect popup = windowGeometry(menu);
+    const QRect popup = geometryOf(menu);
     QVERIFY(popup.height() > 20);
     xdotool({"mousemove", QString::number(popup.x() + 30), QString::number(popup.bottom() - 8), "click", "1"});
     QVERIFY(program.waitForFinished(10000));

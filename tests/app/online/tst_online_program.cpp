@@ -4,10 +4,13 @@
 #include "testsupport.h"
 #include "xserver.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QScreen>
 #include <QProcess>
 #include <QtTest>
 
@@ -16,6 +19,18 @@ using testsupport::windowsMatching;
 using testsupport::xdotool;
 
 namespace {
+
+// White rows from the window's bottom up in pixel column 2, which no control
+// covers: the height of the client area on screen.
+int whiteRowsFromBottom(const QRect& window)
+{
+    const QImage img = QGuiApplication::primaryScreen()->grabWindow(0, window.x(), window.y(), window.width(),
+                                                                    window.height()).toImage();
+    int rows = 0;
+    for (int y = img.height() - 1; y >= 0 && img.pixelColor(2, y) == QColor(Qt::white); --y)
+        ++rows;
+    return rows;
+}
 
 const QString ReplyPath = QStringLiteral("/qt/yz/ruvel/3.php");
 const QString AboutPath = QStringLiteral("/qt/yz/gy.php");
@@ -55,9 +70,9 @@ public:
     const QString browser;
 };
 
-QString mainWindow()
+QString windowNamed(const QString& pattern, int timeoutMs)
 {
-    return windowsMatching("--name", QStringLiteral("^Tessaron3.1$")).value(0);
+    return testsupport::waitForWindow([pattern] { return windowsMatching("--name", pattern).value(0); }, timeoutMs);
 }
 
 } // namespace
@@ -111,11 +126,11 @@ void TestOnlineProgram::olderVersionShowsNothingAndAboutShowsTheServedText()
 
     Program program(prefix);
     QVERIFY(program.process.waitForStarted());
-    QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = mainWindow()).isEmpty(), 30000);
+    const QString window = windowNamed(QStringLiteral("^Tessaron3.1$"), 30000);
+    QVERIFY(!window.isEmpty());
     // The banner strip makes the client area 48 pixels taller; the result of
     // the check is applied by then, and no message came of it.
-    QTRY_COMPARE_WITH_TIMEOUT(testsupport::whiteRowsFromBottom(testsupport::windowGeometry(window)), 342 + 48, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(whiteRowsFromBottom(testsupport::geometryOf(window)), 342 + 48, 30000);
     QCOMPARE(server.requests(ReplyPath), 1);
     QCOMPARE(server.requests(QStringLiteral("/banner.png")), 1);
     QCOMPARE(testsupport::loggedMessages(program.messages).size(), size_t(1));  // regsvr32's
@@ -126,26 +141,19 @@ void TestOnlineProgram::olderVersionShowsNothingAndAboutShowsTheServedText()
     xdotool({"mousemove", "--window", window, "20", "10", "click", "1"});
     QTRY_VERIFY_WITH_TIMEOUT(windowsMatching("--class", QStringLiteral("^tessaron$")).size() > 1, 10000);
     xdotool({"key", "Right", "Right", "Down", "Return"});
-    QString about;
-    QTRY_VERIFY_WITH_TIMEOUT(!(about = windowsMatching("--name", QStringLiteral("^窗口关于$")).value(0)).isEmpty(), 10000);
+    const QString about = windowNamed(QStringLiteral("^窗口关于$"), 10000);
+    QVERIFY(!about.isEmpty());
 
     // The edit box's whole text, through the clipboard.
     QTRY_COMPARE_WITH_TIMEOUT(server.requests(AboutPath), 1, 10000);
     xdotool({"mousemove", "--window", about, "100", "100", "click", "1", "key", "ctrl+a", "ctrl+c"});
     QString shown = aboutText;
     shown.remove(Marker).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), shown, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), shown, 10000);
     QCOMPARE(fallback.requests(AboutPath), 0);
     QCOMPARE(testsupport::loggedMessages(program.messages).size(), size_t(1));
 }
 
-int main(int argc, char** argv)
-{
-    // This test reads the X server's screen and clipboard.
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestOnlineProgram t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestOnlineProgram)
 
 #include "tst_online_program.moc"
