@@ -5,8 +5,6 @@
 namespace tessaron {
 namespace {
 
-// A server part is a scheme and a host with an optional port, such as
-// "http://127.0.0.1:8080"; the paths are put after it.
 GbkText settingText(const char* key, const char* fallback)
 {
     return platform::fromUnicode(platform::setting(QString::fromLatin1(key), QString::fromLatin1(fallback)));
@@ -14,6 +12,8 @@ GbkText settingText(const char* key, const char* fallback)
 
 } // namespace
 
+// A server part is a scheme and a host with an optional port, such as
+// "http://127.0.0.1:8080"; the paths are put after it.
 GbkText UpdateAddress()
 {
     return settingText("UpdateServer", "https://update.tessaron.example") + "/qt/yz/ruvel/3.php";

@@ -27,9 +27,9 @@ namespace testsupport {
 class TestPrefix {
 public:
     TestPrefix();
+    ~TestPrefix();
     // Writes the settings file's [General] group: "Key=value" lines.
     void writeSettings(const QStringList& lines) const;
-    ~TestPrefix();
     QString root() const { return dir_.path(); }
     QString driveC() const;
     QString installFolder() const;              // host path of the install folder
