@@ -4,7 +4,9 @@
 
 namespace tessaron {
 
+class AboutWindow;
 class MainWindow;
+struct UpdateInfo;
 
 // Start-up and end.
 int RunMainProgram(int argc, char** argv);
@@ -36,5 +38,19 @@ void ExportSymbol(MainWindow& w, const GbkText& out);
 void RegenerateIfDataPresent(MainWindow& w);
 bool OnDataKeyDown(MainWindow& w, int keyCode, int modifierState);
 void OnMaskSpin(MainWindow& w, int direction);
+
+// Update check (mode 0 automatic, 1 manual) and banner. RunUpdateCheckThread
+// and CheckForUpdate run on the worker thread.
+void StartUpdateCheck(MainWindow& w, int mode);
+void OnCheckUpdateMenu(MainWindow& w);
+void RunUpdateCheckThread();
+void CheckForUpdate();
+void ApplyUpdateInfo(MainWindow& w, UpdateInfo info, QByteArray bannerPicture);
+void OnBannerClick(MainWindow& w);
+
+// About text and home page.
+void OnAboutMenu(MainWindow& w);
+void LoadAboutText(AboutWindow& about);
+void OnHomePageMenu(MainWindow& w);
 
 } // namespace tessaron

@@ -28,6 +28,12 @@ void wait(int ms)
     }
 }
 
+void handleEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
 GbkText dateTimeText(const QDateTime& t)
 {
     const QDate d = t.date();

@@ -1,5 +1,5 @@
 #pragma once
-// Tick count, waits, date-time text and digest text.
+// Tick count, waits, event handling, date-time text and digest text.
 #include "text.h"
 
 #include <QDateTime>
@@ -11,6 +11,9 @@ quint32 tickCount();
 
 // Waits ms milliseconds while the window system goes on processing events.
 void wait(int ms);
+
+// Handles the window events that are waiting, user input included, and returns.
+void handleEvents();
 
 // The platform's text of a date-time value, usable in a file name:
 // "2026年12月31日8时15分36秒" (GBK).

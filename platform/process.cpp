@@ -1,13 +1,9 @@
 #include "process.h"
+#include "heldwait.h"
 #include "paths.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QPointer>
 #include <QProcess>
-#include <QThread>
-#include <QTimer>
-#include <QWindow>
 
 #include <atomic>
 #include <cstdio>
@@ -21,36 +17,6 @@ bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
-
-// Holds back close requests for the application's windows while it exists
-// and passes them on afterwards, as a busy user-interface thread would.
-class HeldCloses : public QObject {
-public:
-    HeldCloses() { QCoreApplication::instance()->installEventFilter(this); }
-    ~HeldCloses() override
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (const QPointer<QWindow>& w : held_)
-            if (w)
-                QTimer::singleShot(0, w, [w] { w->close(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close && watched->isWindowType()) {
-            auto* w = static_cast<QWindow*>(watched);
-            if (!held_.contains(w))
-                held_.append(w);
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QList<QPointer<QWindow>> held_;
-};
 
 std::vector<void (*)()>& cleanupRoutines()
 {
@@ -162,15 +128,13 @@ int runCommandLineAndWait(const GbkText& commandLine)
     if (!process.waitForStarted(-1))
         return -1;
 
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) {
-        // A local loop that leaves user input queued: the windows repaint,
-        // but nothing the user does reaches them until the program has ended.
-        HeldCloses held;
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    if (onUiThread()) {
+        // The windows repaint, but nothing the user does reaches them until
+        // the program has ended.
+        HeldWait wait;
+        QObject::connect(&process, &QProcess::finished, [&wait] { wait.finish(); });
         if (process.state() != QProcess::NotRunning)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            wait.run();
     } else {
         process.waitForFinished(-1);
     }

@@ -44,8 +44,10 @@ int RunMainProgram(int argc, char** argv)
         platform::showSettled(&w);
         OnMainWindowCreated(w);
         QApplication::exec();
+        // Ended here, with the application still up: an update check that is
+        // still running is dropped with the process, not waited for.
+        platform::endProcess(0);
     }
-    platform::endProcess(0);
 }
 
 void InitGlobals()
@@ -91,6 +93,9 @@ void OnMainWindowCreated(MainWindow& w)
 
     // 8. Drop target.
     w.拖放对象1->registerWindow(&w);
+
+    // 9. The automatic update check, on a worker thread.
+    StartUpdateCheck(w, 0);
 }
 
 void PrepareInstallFolder()

@@ -156,6 +156,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(从屏幕上导入, &QAction::triggered, this, [this] { ImportFromScreen(*this); });
     connect(退出, &QAction::triggered, this, [this] { OnExitMenu(*this); });
     connect(注册组件, &QAction::triggered, this, [this] { RegisterReportEngine(*this); });
+    connect(检测更新, &QAction::triggered, this, [this] { OnCheckUpdateMenu(*this); });
+    connect(关于, &QAction::triggered, this, [this] { OnAboutMenu(*this); });
+    connect(作者主页, &QAction::triggered, this, [this] { OnHomePageMenu(*this); });
+    connect(图片框1, &PictureBox::leftButtonReleased, this, [this] { OnBannerClick(*this); });
 }
 
 MainWindow::~MainWindow() = default;

@@ -2,6 +2,7 @@
 
 #include "decode/quelt.h"
 #include "platform/paths.h"
+#include "platform/settings.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -26,6 +27,12 @@ TestPrefix::TestPrefix()
     hadPrefix_ = qEnvironmentVariableIsSet("TESSARON_PREFIX");
     oldPrefix_ = qgetenv("TESSARON_PREFIX");
     qputenv("TESSARON_PREFIX", dir_.path().toUtf8());
+    writeSettings({"UpdateServer=", "AboutServer=", "AboutFallbackServer=", "HomePage="});
+}
+
+void TestPrefix::writeSettings(const QStringList& lines) const
+{
+    QVERIFY(writeFileBytes(platform::settingsFile(), ("[General]\n" + lines.join(u'\n') + u'\n').toUtf8()));
 }
 
 TestPrefix::~TestPrefix()
@@ -100,6 +107,13 @@ MessageRecorder::MessageRecorder()
 }
 
 MessageRecorder::~MessageRecorder() { platform::setMessageBoxHook({}); }
+
+BrowserRecorder::BrowserRecorder()
+{
+    platform::setBrowserHook([this](const QString& address) { opened << address; });
+}
+
+BrowserRecorder::~BrowserRecorder() { platform::setBrowserHook({}); }
 
 DialogRecorder::DialogRecorder()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared test fixtures: a private prefix per test, message-box and dialog
 // recorders, and generated QR Code pictures.
+#include "platform/browser.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <QTemporaryDir>
 #include <array>
@@ -21,10 +23,14 @@ namespace qrcodegen { class QrCode; }
 namespace testsupport {
 
 // A fresh prefix (drive C:) for this test; restores the environment on destruction.
+// Its settings file names no servers, so that nothing is asked of the network
+// unless a test names servers of its own.
 class TestPrefix {
 public:
     TestPrefix();
     ~TestPrefix();
+    // Writes the settings file's [General] group: "Key=value" lines.
+    void writeSettings(const QStringList& lines) const;
     QString root() const { return dir_.path(); }
     QString driveC() const;
     QString installFolder() const;              // host path of the install folder
@@ -54,6 +60,14 @@ public:
     std::vector<platform::MessageBoxCall> calls;
     std::deque<int> answers;
     void clear() { calls.clear(); }
+};
+
+// Records every address opened in the browser; opens nothing.
+class BrowserRecorder {
+public:
+    BrowserRecorder();
+    ~BrowserRecorder();
+    QStringList opened;
 };
 
 // Records every file dialog and answers from a queue (nullopt = cancel).

@@ -5,6 +5,7 @@
 #include "app/ui/aboutwindow.h"
 #include "app/ui/mainwindow.h"
 #include "platform/process.h"
+#include "localhttpserver.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -24,6 +25,8 @@ namespace {
 
 const char* const ScenarioVariable = "TESSARON_TEST_SCENARIO";
 const char* const NotesVariable = "TESSARON_TEST_NOTES";
+// When set, the scenario waits for this file before it acts.
+const char* const GoVariable = "TESSARON_TEST_GO";
 
 void note(const char* what)
 {
@@ -72,7 +75,8 @@ void startScenario()
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, scenario] {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* w = qobject_cast<MainWindow*>(top); w && w->组合框版本->count() == 41) {
+            if (auto* w = qobject_cast<MainWindow*>(top); w && w->组合框版本->count() == 41
+                && (!qEnvironmentVariableIsSet(GoVariable) || QFile::exists(qEnvironmentVariable(GoVariable)))) {
                 poll->stop();
                 act(*w, scenario);
                 return;
@@ -103,26 +107,44 @@ private slots:
 void TestLifecycle::endsAtOnceWithCodeZero_data()
 {
     QTest::addColumn<QByteArray>("scenario");
-    QTest::newRow("退出") << QByteArray("exit-menu");
-    QTest::newRow("closing the window") << QByteArray("close");
-    QTest::newRow("closing with the About window open") << QByteArray("close-with-about");
-    QTest::newRow("end of the message loop") << QByteArray("loop-ends");
-    QTest::newRow("exit from a handler") << QByteArray("std-exit");
+    QTest::addColumn<bool>("duringCheck");  // the update server has not answered yet
+    QTest::newRow("退出") << QByteArray("exit-menu") << false;
+    QTest::newRow("closing the window") << QByteArray("close") << false;
+    QTest::newRow("closing with the About window open") << QByteArray("close-with-about") << false;
+    QTest::newRow("end of the message loop") << QByteArray("loop-ends") << false;
+    QTest::newRow("exit from a handler") << QByteArray("std-exit") << false;
+    QTest::newRow("退出 during an update check") << QByteArray("exit-menu") << true;
+    QTest::newRow("closing the window during an update check") << QByteArray("close") << true;
+    QTest::newRow("end of the message loop during an update check") << QByteArray("loop-ends") << true;
+    QTest::newRow("exit from a handler during an update check") << QByteArray("std-exit") << true;
 }
 
 void TestLifecycle::endsAtOnceWithCodeZero()
 {
     QFETCH(QByteArray, scenario);
+    QFETCH(bool, duringCheck);
     testsupport::TestPrefix prefix;
+    testsupport::LocalHttpServer server;
+    const QString replyPath = QStringLiteral("/qt/yz/ruvel/3.php");
+    server.hold(replyPath);
+    const QString go = prefix.root() + QStringLiteral("/go");
     const QString notes = prefix.root() + QStringLiteral("/notes");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(ScenarioVariable), QString::fromLatin1(scenario));
     env.insert(QString::fromLatin1(NotesVariable), notes);
     env.insert(QStringLiteral("TESSARON_MSGBOX_LOG"), prefix.root() + QStringLiteral("/messages.log"));
+    if (duringCheck) {
+        prefix.writeSettings({"UpdateServer=" + server.origin()});
+        env.insert(QString::fromLatin1(GoVariable), go);
+    }
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-main-program")});
+    if (duringCheck) {
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests(replyPath), 1, 30000);
+        QVERIFY(testsupport::writeFileBytes(go, {}));
+    }
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);

@@ -1,0 +1,37 @@
+#pragma once
+// A wait that holds the user-interface thread the way a busy thread would: the
+// windows go on repainting and timers run, but no user input is taken and a
+// window closed meanwhile is closed once the wait has ended. Calls handed to
+// the user-interface thread meanwhile (postToUiThread) run after it too.
+#include <QEventLoop>
+
+#include <functional>
+
+namespace platform {
+
+// True on the thread of the application object (false when there is none).
+bool onUiThread();
+
+class HeldWait {
+public:
+    HeldWait() = default;
+    HeldWait(const HeldWait&) = delete;
+    HeldWait& operator=(const HeldWait&) = delete;
+
+    // Waits until finish() is called; returns at once when it has been already.
+    // Off the user-interface thread it is a plain wait for finish().
+    void run();
+    // Ends the wait; called from the wait's own thread, for instance by a
+    // signal that the waiting code connected to it.
+    void finish();
+
+private:
+    QEventLoop loop_;
+    bool finished_ = false;
+};
+
+// Runs fn on the user-interface thread now, or, while a held wait runs there,
+// once the outermost one has ended.
+void runOutsideHeldWaits(std::function<void()> fn);
+
+} // namespace platform
