@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QProcess>
 #include <QTest>
 
@@ -39,6 +43,16 @@ QRect geometryOf(const QString& window)
         else if (key == QLatin1String("HEIGHT")) r.setHeight(value);
     }
     return r;
+}
+
+int whiteRowsFromBottom(const QRect& window)
+{
+    const QImage img = QGuiApplication::primaryScreen()->grabWindow(0, window.x(), window.y(), window.width(),
+                                                                    window.height()).toImage();
+    int rows = 0;
+    for (int y = img.height() - 1; y >= 0 && img.pixelColor(2, y) == QColor(Qt::white); --y)
+        ++rows;
+    return rows;
 }
 
 QString waitForWindow(const std::function<QString()>& find, int timeoutMs)

@@ -17,6 +17,10 @@ QStringList windowsMatching(const char* what, const QString& pattern);
 // A window's place and size on the screen.
 QRect geometryOf(const QString& window);
 
+// White rows from a screen rectangle's bottom up in pixel column 2, where no
+// control of the main window lies: the height of its client area on screen.
+int whiteRowsFromBottom(const QRect& window);
+
 // Asks find() for a window id until it gives one or timeoutMs have passed, and
 // returns that id (empty on time-out). find() runs once per try, so a search
 // with side effects is never repeated after it has succeeded.

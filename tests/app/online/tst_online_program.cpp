@@ -8,9 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QRect>
-#include <QScreen>
 #include <QProcess>
 #include <QtTest>
 
@@ -19,18 +17,6 @@ using testsupport::windowsMatching;
 using testsupport::xdotool;
 
 namespace {
-
-// White rows from the window's bottom up in pixel column 2, which no control
-// covers: the height of the client area on screen.
-int whiteRowsFromBottom(const QRect& window)
-{
-    const QImage img = QGuiApplication::primaryScreen()->grabWindow(0, window.x(), window.y(), window.width(),
-                                                                    window.height()).toImage();
-    int rows = 0;
-    for (int y = img.height() - 1; y >= 0 && img.pixelColor(2, y) == QColor(Qt::white); --y)
-        ++rows;
-    return rows;
-}
 
 const QString ReplyPath = QStringLiteral("/qt/yz/ruvel/3.php");
 const QString AboutPath = QStringLiteral("/qt/yz/gy.php");
@@ -130,7 +116,7 @@ void TestOnlineProgram::olderVersionShowsNothingAndAboutShowsTheServedText()
     QVERIFY(!window.isEmpty());
     // The banner strip makes the client area 48 pixels taller; the result of
     // the check is applied by then, and no message came of it.
-    QTRY_COMPARE_WITH_TIMEOUT(whiteRowsFromBottom(testsupport::geometryOf(window)), 342 + 48, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::whiteRowsFromBottom(testsupport::geometryOf(window)), 342 + 48, 30000);
     QCOMPARE(server.requests(ReplyPath), 1);
     QCOMPARE(server.requests(QStringLiteral("/banner.png")), 1);
     QCOMPARE(testsupport::loggedMessages(program.messages).size(), size_t(1));  // regsvr32's

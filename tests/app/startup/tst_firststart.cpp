@@ -4,29 +4,9 @@
 #include "xserver.h"
 
 #include <QFile>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
 #include <QProcess>
 #include <QRect>
-#include <QScreen>
 #include <QtTest>
-
-namespace {
-
-// White rows from the window's bottom up in pixel column 2, which no control
-// covers: the height of the client area on screen.
-int whiteRowsFromBottom(const QRect& window)
-{
-    const QImage img = QGuiApplication::primaryScreen()->grabWindow(0, window.x(), window.y(), window.width(),
-                                                                    window.height()).toImage();
-    int rows = 0;
-    for (int y = img.height() - 1; y >= 0 && img.pixelColor(2, y) == QColor(Qt::white); --y)
-        ++rows;
-    return rows;
-}
-
-} // namespace
 
 class TestFirstStart : public QObject {
     Q_OBJECT
@@ -65,7 +45,7 @@ void TestFirstStart::firstStartAndExit()
     QRect geometry;
     QTRY_COMPARE_WITH_TIMEOUT((geometry = testsupport::geometryOf(window)).width(), 524, 10000);
     QVERIFY2(geometry.height() > 342 + 10 && geometry.height() < 342 + 60, qPrintable(QString::number(geometry.height())));
-    QTRY_COMPARE_WITH_TIMEOUT(whiteRowsFromBottom(geometry), 342, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::whiteRowsFromBottom(geometry), 342, 10000);
 
     // 文件 > 退出 with the mouse; 退出 is the menu's last item.
     testsupport::xdotool({"mousemove", "--window", window, "20", "10", "click", "1"});
