@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -331,11 +332,11 @@ QByteArray hugeBmp()
     return b;
 }
 
-QByteArray hugeTif()
+// Calls entry(offset of the entry, tag, big-endian, its value field as a LONG) for each entry
+// of a TIFF's first directory.
+template <typename Entry>
+static void forEachTiffEntry(const QByteArray& b, Entry entry)
 {
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray b = encodedImage(img, "tif");
     const bool be = b.startsWith("MM");
     const auto* d = reinterpret_cast<const uchar*>(b.constData());
     const auto r16 = [&](qsizetype o) { return be ? (d[o] << 8 | d[o + 1]) : (d[o] | d[o + 1] << 8); };
@@ -346,9 +347,47 @@ QByteArray hugeTif()
     const qsizetype ifd = r32(4);
     for (int i = 0; i < r16(ifd); ++i) {
         const qsizetype e = ifd + 2 + 12 * i;
-        if (r16(e) == 256 || r16(e) == 257)
-            put16(b, e + 8, 0xFFFF, be);  // a SHORT value, or the high half of a LONG
+        entry(e, r16(e), be, r32(e + 8));
     }
+}
+
+QByteArray hugeTif()
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray b = encodedImage(img, "tif");
+    forEachTiffEntry(b, [&](qsizetype e, int tag, bool be, quint32) {
+        if (tag == 256 || tag == 257)
+            put16(b, e + 8, 0xFFFF, be);  // a SHORT value, or the high half of a LONG
+    });
+    return b;
+}
+
+QByteArray corruptTif()
+{
+    QImage img(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    QByteArray b;
+    {
+        QBuffer buffer(&b);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tif");
+        writer.setCompression(1);  // LZW
+        writer.write(img);
+    }
+    // One strip: its offset (273) and byte count (279) as single LONG values.
+    quint32 offset = 0, count = 0;
+    forEachTiffEntry(b, [&](qsizetype, int tag, bool, quint32 value) {
+        if (tag == 273)
+            offset = value;
+        else if (tag == 279)
+            count = value;
+    });
+    if (offset == 0 || qsizetype(offset) + count > b.size())
+        qFatal("unexpected TIFF layout");
+    std::fill(b.begin() + offset, b.begin() + offset + count, char(0xFF));
     return b;
 }
 

@@ -124,6 +124,9 @@ QByteArray hugeJpeg();
 QByteArray hugeBmp();
 QByteArray hugeTif();
 QByteArray hugeGif();
+// A small LZW TIFF written by Qt whose strip is overwritten by 0xFF: the header
+// reads, the pixels do not.
+QByteArray corruptTif();
 
 // Writes an image in a host file with the given format ("bmp", "gif", "jpg", "tif").
 // Qt has no GIF writer: GIF goes through giflib.
