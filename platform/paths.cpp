@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
@@ -38,9 +39,12 @@ QString hostPath(const GbkText& path)
     rest.replace(u'\\', u'/');
     while (rest.startsWith(u'/'))
         rest.remove(0, 1);
-    if (rest.compare(QStringLiteral("nul"), Qt::CaseInsensitive) == 0)
-        return driveDir;  // "X:\nul" exists whenever the drive exists
-    return rest.isEmpty() ? driveDir : driveDir + u'/' + rest;
+    if (rest.isEmpty() || rest.compare(QStringLiteral("nul"), Qt::CaseInsensitive) == 0) {
+        // The drive itself, and "X:\nul", which exists whenever the drive does:
+        // there is a drive only where its folder is (not a file of that name).
+        return QFileInfo(driveDir).isDir() ? driveDir : QString();
+    }
+    return driveDir + u'/' + rest;
 #endif
 }
 

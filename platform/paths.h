@@ -11,6 +11,8 @@ namespace platform {
 QString prefixDir();
 
 // Host file name for a program path (GBK). On Windows the mapping is the identity.
+// "X:\" and "X:\nul" of a drive whose folder is missing map to the empty name,
+// which names no file.
 QString hostPath(const GbkText& path);
 
 // Program path (GBK) for a host path; drive folders of the prefix map back to "X:\...".

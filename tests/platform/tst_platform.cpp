@@ -23,6 +23,7 @@ private slots:
     void hostPath_data();
     void hostPath();
     void noDriveWhenPrefixCannotBeMade();
+    void noDriveWhenAFileTakesItsPlace();
     void programPathRoundTrip();
     void writeReplacesWholeFile();
     void messageBoxLogForChildProcesses_data();
@@ -74,6 +75,17 @@ void TestPlatform::noDriveWhenPrefixCannotBeMade()
     qunsetenv("TESSARON_PREFIX");
     testsupport::TestPrefix prefix;
     QVERIFY(platform::pathExists("C:\\nul"));
+}
+
+void TestPlatform::noDriveWhenAFileTakesItsPlace()
+{
+    testsupport::TestPrefix prefix;
+    QVERIFY(testsupport::writeFileBytes(prefix.driveC(), "not a folder"));
+    QVERIFY(!platform::pathExists("C:\\nul"));
+    QVERIFY(!platform::pathExists("C:\\"));
+    QCOMPARE(platform::readFile("C:\\"), QByteArray());
+    QVERIFY(!platform::writeFile("C:\\", "x"));
+    QCOMPARE(testsupport::fileBytes(prefix.driveC()), QByteArray("not a folder"));
 }
 
 void TestPlatform::programPathRoundTrip()
