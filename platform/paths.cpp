@@ -27,6 +27,9 @@ static bool isDrivePath(const QString& p)
 QString hostPath(const GbkText& path)
 {
     const QString p = toUnicode(path);
+    // Bytes that are not code page 936 stand for a name it could not hold.
+    if (p.contains(QChar::ReplacementCharacter))
+        return {};
 #ifdef Q_OS_WIN
     return p;
 #else
@@ -48,10 +51,15 @@ QString hostPath(const GbkText& path)
 #endif
 }
 
+GbkText hostNameText(const QString& hostFile)
+{
+    return fromUnicode(hostFile, "\xFF");
+}
+
 GbkText programPath(const QString& hostFile)
 {
 #ifdef Q_OS_WIN
-    return fromUnicode(hostFile);
+    return hostNameText(hostFile);
 #else
     const QString prefix = prefixDir() + QStringLiteral("/drive_");
     const QString abs = QDir::cleanPath(QDir(hostFile).absolutePath());
@@ -59,9 +67,9 @@ GbkText programPath(const QString& hostFile)
         && (abs.size() == prefix.size() + 1 || abs[prefix.size() + 1] == u'/')) {
         QString rest = abs.mid(prefix.size() + 1);
         rest.replace(u'/', u'\\');
-        return fromUnicode(abs[prefix.size()].toUpper() + QStringLiteral(":") + (rest.isEmpty() ? QStringLiteral("\\") : rest));
+        return hostNameText(abs[prefix.size()].toUpper() + QStringLiteral(":") + (rest.isEmpty() ? QStringLiteral("\\") : rest));
     }
-    return fromUnicode(hostFile);
+    return hostNameText(hostFile);
 #endif
 }
 

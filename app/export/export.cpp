@@ -36,11 +36,14 @@ const ExportFormat& checkedFormat(const MainWindow& w)
     return Pdf;
 }
 
-// A name taken by a folder, or a folder that is missing or closed to us, rather
-// than a symbol that cannot be drawn.
+// A name that names no file, a name taken by a folder, or a folder that is
+// missing or closed to us, rather than a symbol that cannot be drawn.
 bool cannotWriteTo(const GbkText& out)
 {
-    const QFileInfo file(platform::hostPath(out));
+    const QString host = platform::hostPath(out);
+    if (host.isEmpty())
+        return true;
+    const QFileInfo file(host);
     const QFileInfo folder(file.absolutePath());
     return file.exists() ? file.isDir() || !file.isWritable() : !folder.isDir() || !folder.isWritable();
 }

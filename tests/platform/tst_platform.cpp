@@ -25,6 +25,7 @@ private slots:
     void noDriveWhenPrefixCannotBeMade();
     void noDriveWhenAFileTakesItsPlace();
     void programPathRoundTrip();
+    void hostNamesOutsideTheCodePageNameNoFile();
     void writeReplacesWholeFile();
     void messageBoxLogForChildProcesses_data();
     void messageBoxLogForChildProcesses();
@@ -94,6 +95,19 @@ void TestPlatform::programPathRoundTrip()
     const GbkText p = platform::fromUnicode(QStringLiteral("C:\\Program Files\\中文\\a.jpg"));
     QCOMPARE(platform::programPath(platform::hostPath(p)), p);
     QCOMPARE(platform::programPath(QStringLiteral("/tmp/a.jpg")), QByteArray("/tmp/a.jpg"));
+}
+
+void TestPlatform::hostNamesOutsideTheCodePageNameNoFile()
+{
+    testsupport::TestPrefix prefix;
+    QCOMPARE(platform::hostNameText(QStringLiteral("/tmp/中文.jpg")), platform::fromUnicode(QStringLiteral("/tmp/中文.jpg")));
+    const GbkText name = platform::hostNameText(QStringLiteral("/tmp/año.jpg"));
+    QCOMPARE(name, QByteArray("/tmp/a\xFFo.jpg"));
+    QCOMPARE(platform::hostPath(name), QString());
+    QCOMPARE(platform::hostPath(name + ".PDF"), QString());
+    QCOMPARE(platform::hostPath("/tmp/a?o.jpg"), QStringLiteral("/tmp/a?o.jpg"));
+    // Controls keep the "?" that Windows writes for such a character.
+    QCOMPARE(platform::fromUnicode(QStringLiteral("año")), QByteArray("a?o"));
 }
 
 void TestPlatform::writeReplacesWholeFile()

@@ -250,6 +250,30 @@ private slots:
         QCOMPARE(app_->messages.calls[0].text, QStringLiteral("导出失败：无法写入文件 ") + file);
         QCOMPARE(app_->messages.calls[0].title, QStringLiteral("提示"));
     }
+
+    // On Windows "?" cannot be in a name: such a name is not written under
+    // another, and the file of the look-alike name is left alone.
+    void aNameOutsideTheCodePageWritesNothing_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("PDF") << "PDF";
+        QTest::newRow("JPG") << "JPG";
+        QTest::newRow("TIF") << "TIF";
+    }
+    void aNameOutsideTheCodePageWritesNothing()
+    {
+        QFETCH(QString, format);
+        const QString lookalike = out(QStringLiteral("a?o.") + format);
+        QVERIFY(testsupport::writeFileBytes(lookalike, "unrelated"));
+        exportAs(format, out(QStringLiteral("año.") + format));
+        QCOMPARE(testsupport::fileBytes(lookalike), QByteArray("unrelated"));
+        QCOMPARE(QDir(outDir_).entryList(QDir::Files), QStringList{QFileInfo(lookalike).fileName()});
+        QCOMPARE(app_->messages.calls.size(), size_t(1));
+        QCOMPARE(app_->messages.calls[0].text,
+                 QStringLiteral("导出失败：无法写入文件 ") + out(QStringLiteral("a\uFFFDo.") + format));
+        QCOMPARE(app_->messages.calls[0].flags, 0);
+        QCOMPARE(app_->messages.calls[0].title, QStringLiteral("提示"));
+    }
 };
 
 QTEST_MAIN(ExportTest)

@@ -300,6 +300,36 @@ private slots:
         QCOMPARE(prefix->installFolderEntries(), components());
     }
 
+    // A name that code page 936 cannot hold names no file, not the file of the
+    // look-alike name with "?" in its place.
+    void aNameOutsideTheCodePage_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("open dialog") << false;
+        QTest::newRow("dropped") << true;
+    }
+    void aNameOutsideTheCodePage()
+    {
+        QFETCH(bool, dropped);
+        installComponents();
+        testsupport::DialogRecorder dialogs;
+        const QString chosen = picture(QStringLiteral("año.jpg"), testsupport::symbolImage("chosen", 1), "jpg");
+        picture(QStringLiteral("a?o.jpg"), testsupport::symbolImage("look-alike", 1), "jpg");
+        setBefore();
+        const QByteArray original = w->图片框原->picture(), preview = w->图片框后->picture();
+        dialogs.answers = {chosen};
+
+        if (dropped)
+            QVERIFY(dropOnWindow({QUrl::fromLocalFile(chosen)}));
+        else
+            w->打开->trigger();
+
+        QCOMPARE(shown(), QStringList{shownMessage(QStringLiteral("图像错误！"), 64)});
+        verifyBefore(original, preview);
+        QCOMPARE(platform::toUnicode(currentPicturePath), pictures + QStringLiteral("/a\uFFFDo.jpg"));
+        QCOMPARE(prefix->installFolderEntries(), components());
+    }
+
     void statusMessages_data()
     {
         QTest::addColumn<int>("status");
