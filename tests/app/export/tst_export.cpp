@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QProcess>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -19,19 +18,6 @@ using namespace reporttest;
 namespace {
 
 const QString ExportFailed = QStringLiteral("导出失败：无法用当前的选项生成二维码");
-
-QImage rasterisePdf(const QString& pdf, int dpi)
-{
-    const QString base = pdf + QStringLiteral(".raster");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, base});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    const QImage page(base + QStringLiteral(".png"));
-    QFile::remove(base + QStringLiteral(".png"));
-    return page;
-}
 
 } // namespace
 
