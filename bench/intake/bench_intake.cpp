@@ -73,18 +73,15 @@ int runOne(const QString& picture)
     image.loadFromBytes(bytes, pictureFormatCode(path));
     const qint64 load = t.restart();
     const QSize size(image.width(), image.height());
-    const GbkText copy = workingCopyName(bytes, platform::tickCount());
+    const GbkText copy = workingFileName(bytes, platform::tickCount());
     image.save(copy, platform::ImageJpg);
     const qint64 save = t.restart();
-    std::vector<GbkText> texts;
-    std::vector<int32_t> a, b, x0, y0, p1, x3, y3, x2, y2;
-    int32_t n = 0;
-    const DecodeStatus status = 开始解码二维码(copy, texts, a, b, n, x0, y0, p1, p1, x3, y3, x2, y2);
+    FirstSymbol symbol;
+    const DecodeStatus status = decodeFirstSymbol(copy, symbol);
     const qint64 decode = t.restart();
     platform::deleteFile(copy);
-    if (status == 0)
-        image.crop(x0[0], y0[0], x2[0], y2[0]);
-    const QByteArray crop = image.encode(platform::ImageJpg);
+    const QByteArray crop = status == DecodeSuccess ? cropToSymbol(image, symbol, platform::ImageJpg)
+                                                    : image.encode(platform::ImageJpg);
     const qint64 cropping = t.restart();
     GenerateSymbol(w);
     const qint64 render = t.elapsed();

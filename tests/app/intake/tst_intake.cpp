@@ -153,30 +153,36 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("code");
-        QTest::newRow("SCAN.JPG") << "SCAN.JPG" << 3;
-        QTest::newRow("bmp") << "/a/b.bmp" << 1;
-        QTest::newRow("Gif") << "c.Gif" << 2;
-        QTest::newRow("TiF") << "d.TiF" << 6;
-        QTest::newRow("GBK path") << "C:\\图片\\二维码.jpg" << 3;
-        QTest::newRow("png") << "photo.PNG" << 0;
-        QTest::newRow("jpeg") << "scan.jpeg" << 0;
-        QTest::newRow("tiff") << "scan.tiff" << 0;
-        QTest::newRow("no dot") << "jpg" << 0;
-        QTest::newRow("trailing blank") << "x.jpg " << 0;
-        QTest::newRow("empty") << "" << 0;
+        QTest::addColumn<int>("renderCode");
+        QTest::newRow("SCAN.JPG") << "SCAN.JPG" << 3 << 3;
+        QTest::newRow("bmp") << "/a/b.bmp" << 1 << 0;
+        QTest::newRow("Gif") << "c.Gif" << 2 << 0;
+        QTest::newRow("TiF") << "d.TiF" << 6 << 6;
+        QTest::newRow("GBK path") << "C:\\图片\\二维码.jpg" << 3 << 3;
+        QTest::newRow("png") << "photo.PNG" << 0 << 0;
+        QTest::newRow("jpeg") << "scan.jpeg" << 0 << 0;
+        QTest::newRow("tiff") << "scan.tiff" << 0 << 0;
+        QTest::newRow("no dot") << "jpg" << 0 << 0;
+        QTest::newRow("trailing blank") << "x.jpg " << 0 << 0;
+        QTest::newRow("empty") << "" << 0 << 0;
     }
     void formatCodes()
     {
         QFETCH(QString, path);
         QFETCH(int, code);
+        QFETCH(int, renderCode);
         QCOMPARE(pictureFormatCode(gbk(path)), code);
+        QCOMPARE(renderFormatCode(gbk(path)), renderCode);
     }
 
     void fileNames()
     {
-        QCOMPARE(workingCopyName("abc", 1234),
+        QCOMPARE(workingFileName("abc", 1234),
                  QByteArray("C:\\Program Files\\Vembrix\\Tessaron3.0\\900150983CD24FB0D6963F7D28E17F721234.jpg"));
         QCOMPARE(captureFileName(4294967295u), QByteArray("C:\\Program Files\\Vembrix\\Tessaron3.0\\4294967295.jpg"));
+        QCOMPARE(exportRenderName("abc", QDateTime(QDate(2026, 12, 31), QTime(8, 15, 36)), ".TIF"),
+                 gbk(QStringLiteral("C:\\Program Files\\Vembrix\\Tessaron3.0\\900150983CD24FB0D6963F7D28E17F72"
+                                    "2026年12月31日8时15分36秒.TIF")));
     }
 
     void endings_data()
@@ -378,7 +384,7 @@ private slots:
             white.fill(Qt::white);
             OpenPicture(*w, gbk(picture(QStringLiteral("white.bmp"), white, "bmp")));
         } else {
-            const GbkText copy = workingCopyName(kind.toLatin1(), 1);
+            const GbkText copy = workingFileName(kind.toLatin1(), 1);
             if (kind == QLatin1String("garbage") || kind == QLatin1String("locked"))
                 QVERIFY(platform::writeFile(copy, QByteArray(4096, 'x')));
             else if (kind == QLatin1String("huge"))
