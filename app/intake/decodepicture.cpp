@@ -17,7 +17,7 @@ StatusMessage decodeStatusMessage(DecodeStatus status)
         return StatusMessage{platform::fromUnicode(QString::fromUtf8(utf8)), flags};
     };
     switch (status) {
-    case DecodeNoSymbol: return message("没有找到二维码", platform::MessageIconInformation);
+    case DecodeNoSymbol: return message("没有找到二维码", platform::MessageOk | platform::MessageIconInformation);
     case DecodeFileNotFound: return message("文件未找到", platform::MessageOk);
     case DecodeReadError: return message("读取文件时发生错误", platform::MessageOk);
     case DecodeImageError: return message("图像错误", platform::MessageOk);

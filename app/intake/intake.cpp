@@ -65,7 +65,7 @@ void OpenPicture(MainWindow& w, const GbkText& path)
     }
     const int formatCode = pictureFormatCode(path);
     if (formatCode == 0) {
-        showTip(text("不支持此格式！"), platform::MessageIconInformation);
+        showTip(text("不支持此格式！"), platform::MessageOk | platform::MessageIconInformation);
         return;
     }
     GbkText workingCopy;
@@ -74,7 +74,7 @@ void OpenPicture(MainWindow& w, const GbkText& path)
         // picture and the digest, so a file that changes meanwhile cannot split them.
         const QByteArray bytes = platform::readFile(path, FileSizeLimit);
         if (!imageProcessor().loadFromBytes(bytes, formatCode)) {
-            showTip(text("图像错误！"), platform::MessageIconInformation);
+            showTip(text("图像错误！"), platform::MessageOk | platform::MessageIconInformation);
             return;
         }
         workingCopy = workingFileName(bytes, platform::tickCount());

@@ -1,8 +1,8 @@
 #include "render.h"
 
+#include "app/common.h"
 #include "app/handlers.h"
 #include "app/ui/mainwindow.h"
-#include "app/common.h"
 #include "platform/components.h"
 #include "platform/files.h"
 #include "platform/misc.h"

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <exception>
+#include <limits>
 
 namespace gridpp::detail {
 namespace {
@@ -85,7 +85,7 @@ QImage drawPagePicture(const ReportTemplate& page, const std::vector<PlacedSymbo
         const auto left = toPixels(s.box.left(), dpi), top = toPixels(s.box.top(), dpi);
         const auto right = toPixels(s.box.right(), dpi), bottom = toPixels(s.box.bottom(), dpi);
         if (!left || !top || !right || !bottom)
-            return {};  // a box that no picture could hold
+            return {};  // beyond what a pixel position holds
         const qint64 width = *right - *left, height = *bottom - *top;
         const qint64 n = s.symbol.getSize();
         const qint64 module = std::min(width, height) / n;

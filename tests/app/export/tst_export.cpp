@@ -237,8 +237,8 @@ private slots:
         QCOMPARE(app_->messages.calls[0].title, QStringLiteral("提示"));
     }
 
-    // On Windows "?" cannot be in a name: such a name is not written under
-    // another, and the file of the look-alike name is left alone.
+    // A name that code page 936 cannot hold is not written as its look-alike
+    // with "?" (a name Windows refuses), and the look-alike's file is left alone.
     void aNameOutsideTheCodePageWritesNothing_data()
     {
         QTest::addColumn<QString>("format");
