@@ -62,13 +62,13 @@ const DecoderLibrary* decoderLibrary()
 DecodeStatus failureStatus(int32_t n)
 {
     switch (n) {
-    case 0: return 1;
-    case -1: return 2;
-    case -2: return 3;
-    case -3: return 4;
-    case -4: return 5;
-    case -5: return 6;
-    default: return 7;
+    case 0: return DecodeNoSymbol;
+    case -1: return DecodeFileNotFound;
+    case -2: return DecodeReadError;
+    case -3: return DecodeImageError;
+    case -4: return DecodeFileInUse;
+    case -5: return DecodeOutOfMemory;
+    default: return DecodeOtherFailure;
     }
 }
 
@@ -93,7 +93,7 @@ DecodeStatus 开始解码二维码(const GbkText& path, std::vector<GbkText>& de
 {
     const DecoderLibrary* lib = decoderLibrary();
     if (!lib)
-        return 7;
+        return DecodeOtherFailure;
     std::array<int32_t, 8> corners{};
     // The decode runs on the user-interface thread and may take a while.
     const platform::WaitCursor waiting;
@@ -121,5 +121,5 @@ DecodeStatus 开始解码二维码(const GbkText& path, std::vector<GbkText>& de
         y3.push_back(corners[7]);
     }
     lib->freeAllocateMemory();
-    return 0;
+    return DecodeSuccess;
 }

@@ -8,9 +8,19 @@
 
 using DecodeStatus = int32_t;
 
-// Statuses: 0 success, 1 no symbol, 2 file not found, 3 read error, 4 image
-// error, 5 file in use, 6 out of memory, 7 other failure. Outputs are appended
-// to, one element per symbol; on failure nothing is written (symbolCount too).
+enum : DecodeStatus {
+    DecodeSuccess = 0,
+    DecodeNoSymbol = 1,
+    DecodeFileNotFound = 2,
+    DecodeReadError = 3,
+    DecodeImageError = 4,
+    DecodeFileInUse = 5,
+    DecodeOutOfMemory = 6,
+    DecodeOtherFailure = 7,
+};
+
+// Outputs are appended to, one element per symbol; on failure nothing is
+// written (symbolCount too).
 // The corner arrays come as point 0 x, y, point 1 x, y, point 3 x, y, point 2 x, y.
 DecodeStatus 开始解码二维码(const GbkText& path,
                             std::vector<GbkText>& decodedTexts,

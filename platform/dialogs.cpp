@@ -44,7 +44,8 @@ bool runFileDialog(DialogKind kind, const GbkText& filter, GbkText& fileName)
     } else {
         const QString f = qtFilter(call.filter);
         // A proposed program path ("C:\...") opens where that drive lies.
-        const QString proposed = hostPath(fileName);
+        const QString host = hostPath(fileName);
+        const QString proposed = host.isEmpty() ? call.fileName : host;
         const QString name = kind == DialogKind::Open
             ? QFileDialog::getOpenFileName(nullptr, QString(), proposed, f)
             : QFileDialog::getSaveFileName(nullptr, QString(), proposed, f);
@@ -53,7 +54,7 @@ bool runFileDialog(DialogKind kind, const GbkText& filter, GbkText& fileName)
     }
     if (!chosen || chosen->isEmpty())
         return false;
-    fileName = fromUnicode(*chosen);
+    fileName = hostNameText(*chosen);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "droptarget.h"
+#include "paths.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,7 +28,7 @@ bool DropTarget::registerWindow(QWidget* window)
 
 GbkText DropTarget::joinNames(const QStringList& hostFiles)
 {
-    return fromUnicode(hostFiles.join(QStringLiteral("\r\n")));
+    return hostNameText(hostFiles.join(QStringLiteral("\r\n")));
 }
 
 bool DropTarget::eventFilter(QObject* watched, QEvent* event)

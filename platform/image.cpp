@@ -21,20 +21,20 @@ const char* formatName(int code)
     }
 }
 
-QImage readFrom(QImageReader& reader, int formatCode)
+// One read of one reader. A reader whose read failed is never read again: Qt's
+// TIFF handler would reuse the libtiff handle it closed.
+QImage readFrom(QIODevice* device, int formatCode)
 {
+    QImageReader reader(device);
     reader.setAllocationLimit(ImageAllocationLimitMiB);
-    reader.setDecideFormatFromContent(true);
-    if (const char* f = formatName(formatCode))
+    if (const char* f = formatName(formatCode)) {
+        // The code names the one kind that is read; content does not overrule it.
         reader.setFormat(f);
-    QImage image = reader.read();
-    if (image.isNull() && formatCode != ImageByContent) {
-        // The code names the expected kind; content decides when they differ.
-        reader.device()->seek(0);
-        reader.setFormat(QByteArray());
-        image = reader.read();
+        reader.setAutoDetectImageFormat(false);
+    } else {
+        reader.setDecideFormatFromContent(true);
     }
-    return image;
+    return reader.read();
 }
 
 // JPEG and BMP hold no transparency; the writers would turn transparent
@@ -73,8 +73,7 @@ QImage readImage(const QString& hostFile, int formatCode)
     QFile file(hostFile);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(&file);
-    return readFrom(reader, formatCode);
+    return readFrom(&file, formatCode);
 }
 
 QImage readImage(const QByteArray& bytes, int formatCode)
@@ -82,8 +81,7 @@ QImage readImage(const QByteArray& bytes, int formatCode)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return readFrom(reader, formatCode);
+    return readFrom(&buffer, formatCode);
 }
 
 bool ImageObject::load(const GbkText& path, int formatCode)

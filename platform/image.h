@@ -16,7 +16,8 @@ enum ImageFormatCode { ImageByContent = 0, ImageBmp = 1, ImageGif = 2, ImageJpg 
 // claiming an absurd size is still refused.
 constexpr int ImageAllocationLimitMiB = 512;
 
-// Reads a picture with the allocation limit above; format by content, or the given code's.
+// Every picture is read through these: with the allocation limit above, in the
+// kind the format code names (by content for code 0), and in one read only.
 QImage readImage(const QString& hostFile, int formatCode = ImageByContent);
 QImage readImage(const QByteArray& bytes, int formatCode = ImageByContent);
 

@@ -17,10 +17,10 @@ MessageBoxHook& hookSlot()
 
 int firstButton(int flags)
 {
-    switch (flags & 0xF) {
-    case 1: return IDOK;        // OK, Cancel
-    case 3: case 4: return IDYES;  // Yes, No (, Cancel)
-    case 5: return 4;           // Retry, Cancel
+    switch (flags & MessageButtons) {
+    case MessageYesNoCancel:
+    case MessageYesNo: return IDYES;
+    case MessageRetryCancel: return 4;  // IDRETRY
     default: return IDOK;
     }
 }
@@ -42,19 +42,21 @@ int showReal(const MessageBoxCall& c)
     QMessageBox box;
     box.setText(c.text);
     box.setWindowTitle(c.title);
-    switch (c.flags & 0xF0) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case 48: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
+    switch (c.flags & MessageIcons) {
+    case MessageIconError: box.setIcon(QMessageBox::Critical); break;
+    case MessageIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case MessageIconWarning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIconInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
     struct B { QMessageBox::StandardButton b; int id; };
     std::vector<B> buttons;
-    switch (c.flags & 0xF) {
-    case 1: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    case 3: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    case 4: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    switch (c.flags & MessageButtons) {
+    case MessageOkCancel: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MessageYesNoCancel:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MessageYesNo: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
     default: buttons = {{QMessageBox::Ok, IDOK}}; break;
     }
     for (const B& b : buttons)

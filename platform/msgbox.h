@@ -11,6 +11,21 @@ namespace platform {
 
 enum MessageBoxAnswer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
+// Flags as Windows sums them: the buttons, plus an icon.
+enum MessageBoxFlags {
+    MessageOk = 0,
+    MessageOkCancel = 1,
+    MessageYesNoCancel = 3,
+    MessageYesNo = 4,
+    MessageRetryCancel = 5,
+    MessageButtons = 0xF,
+    MessageIconError = 16,
+    MessageIconQuestion = 32,
+    MessageIconWarning = 48,
+    MessageIconInformation = 64,
+    MessageIcons = 0xF0,
+};
+
 struct MessageBoxCall {
     QString text;
     int flags = 0;

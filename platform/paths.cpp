@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
@@ -26,6 +27,9 @@ static bool isDrivePath(const QString& p)
 QString hostPath(const GbkText& path)
 {
     const QString p = toUnicode(path);
+    // Bytes that are not code page 936 stand for a name it could not hold.
+    if (p.contains(QChar::ReplacementCharacter))
+        return {};
 #ifdef Q_OS_WIN
     return p;
 #else
@@ -38,16 +42,24 @@ QString hostPath(const GbkText& path)
     rest.replace(u'\\', u'/');
     while (rest.startsWith(u'/'))
         rest.remove(0, 1);
-    if (rest.compare(QStringLiteral("nul"), Qt::CaseInsensitive) == 0)
-        return driveDir;  // "X:\nul" exists whenever the drive exists
-    return rest.isEmpty() ? driveDir : driveDir + u'/' + rest;
+    if (rest.isEmpty() || rest.compare(QStringLiteral("nul"), Qt::CaseInsensitive) == 0) {
+        // The drive itself, and "X:\nul", which exists whenever the drive does:
+        // there is a drive only where its folder is (not a file of that name).
+        return QFileInfo(driveDir).isDir() ? driveDir : QString();
+    }
+    return driveDir + u'/' + rest;
 #endif
+}
+
+GbkText hostNameText(const QString& hostFile)
+{
+    return fromUnicode(hostFile, "\xFF");
 }
 
 GbkText programPath(const QString& hostFile)
 {
 #ifdef Q_OS_WIN
-    return fromUnicode(hostFile);
+    return hostNameText(hostFile);
 #else
     const QString prefix = prefixDir() + QStringLiteral("/drive_");
     const QString abs = QDir::cleanPath(QDir(hostFile).absolutePath());
@@ -55,9 +67,9 @@ GbkText programPath(const QString& hostFile)
         && (abs.size() == prefix.size() + 1 || abs[prefix.size() + 1] == u'/')) {
         QString rest = abs.mid(prefix.size() + 1);
         rest.replace(u'/', u'\\');
-        return fromUnicode(abs[prefix.size()].toUpper() + QStringLiteral(":") + (rest.isEmpty() ? QStringLiteral("\\") : rest));
+        return hostNameText(abs[prefix.size()].toUpper() + QStringLiteral(":") + (rest.isEmpty() ? QStringLiteral("\\") : rest));
     }
-    return fromUnicode(hostFile);
+    return hostNameText(hostFile);
 #endif
 }
 

@@ -11,7 +11,14 @@ namespace platform {
 QString prefixDir();
 
 // Host file name for a program path (GBK). On Windows the mapping is the identity.
+// A text that is not code page 936, and "X:\" and "X:\nul" of a drive whose
+// folder is missing, map to the empty name, which names no file.
 QString hostPath(const GbkText& path);
+
+// The program's text of a host file name, as the dialogs and drops give it. A
+// character that code page 936 cannot hold becomes the byte 0xFF, which no code
+// page 936 text holds: the name can still be shown, but it names no file.
+GbkText hostNameText(const QString& hostFile);
 
 // Program path (GBK) for a host path; drive folders of the prefix map back to "X:\...".
 GbkText programPath(const QString& hostFile);

@@ -131,12 +131,12 @@ QString toUnicode(const GbkText& text)
     return s;
 }
 
-GbkText fromUnicode(const QString& text)
+GbkText fromUnicode(const QString& text, const char* defaultChar)
 {
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
-    const int n = WideCharToMultiByte(CP_GBK, 0, units, int(text.size()), nullptr, 0, "?");
+    const int n = WideCharToMultiByte(CP_GBK, 0, units, int(text.size()), nullptr, 0, defaultChar);
     GbkText out(n, '\0');
-    WideCharToMultiByte(CP_GBK, 0, units, int(text.size()), out.data(), n, "?");
+    WideCharToMultiByte(CP_GBK, 0, units, int(text.size()), out.data(), n, defaultChar);
     return out;
 }
 

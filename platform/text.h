@@ -25,7 +25,8 @@ int WideCharToMultiByte(unsigned codePage, unsigned flags, const char16_t* in, i
 
 // Control boundary: controls hold Unicode, the program holds GBK.
 QString toUnicode(const GbkText& text);
-GbkText fromUnicode(const QString& text);
+// A character code page 936 cannot hold becomes defaultChar's first byte.
+GbkText fromUnicode(const QString& text, const char* defaultChar = "?");
 
 // Text up to its first zero byte.
 GbkText untilZero(const QByteArray& bytes);

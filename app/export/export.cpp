@@ -1,10 +1,10 @@
+#include "app/common.h"
 #include "app/handlers.h"
 #include "app/render/render.h"
 #include "app/ui/mainwindow.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/misc.h"
 #include "platform/msgbox.h"
 
 #include <QDateTime>
@@ -36,11 +36,14 @@ const ExportFormat& checkedFormat(const MainWindow& w)
     return Pdf;
 }
 
-// A name taken by a folder, or a folder that is missing or closed to us, rather
-// than a symbol that cannot be drawn.
+// A name that names no file, a name taken by a folder, or a folder that is
+// missing or closed to us, rather than a symbol that cannot be drawn.
 bool cannotWriteTo(const GbkText& out)
 {
-    const QFileInfo file(platform::hostPath(out));
+    const QString host = platform::hostPath(out);
+    if (host.isEmpty())
+        return true;
+    const QFileInfo file(host);
     const QFileInfo folder(file.absolutePath());
     return file.exists() ? file.isDir() || !file.isWritable() : !folder.isDir() || !folder.isWritable();
 }
@@ -50,7 +53,7 @@ void reportExportFailure(const GbkText& out)
     const GbkText text = cannotWriteTo(out)
                              ? platform::fromUnicode(QStringLiteral("导出失败：无法写入文件 ")) + out
                              : platform::fromUnicode(QStringLiteral("导出失败：无法用当前的选项生成二维码"));
-    platform::messageBox(text, 0, platform::fromUnicode(QStringLiteral("提示")));
+    showTip(text, platform::MessageOk);
 }
 
 } // namespace
@@ -77,9 +80,8 @@ void ExportSymbol(MainWindow& w, const GbkText& out)
 {
     const ExportFormat& format = checkedFormat(w);
     const bool pdf = format.imageType == 0;
-    const GbkText renderFile = pdf ? GbkText()
-                                   : InstallFolder + "\\" + platform::digestText(w.编辑框数据->gbkText())
-                                         + platform::dateTimeText(QDateTime::currentDateTime()) + format.ending;
+    const GbkText renderFile =
+        pdf ? GbkText() : exportRenderName(w.编辑框数据->gbkText(), QDateTime::currentDateTime(), format.ending);
     EngineRef<gridpp::IGridppReport> report = SetUpReport(w);
     EngineRef<gridpp::IGRExportOption> option;
     bool exported = false;

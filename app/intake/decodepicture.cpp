@@ -5,8 +5,6 @@
 #include "app/handlers.h"
 #include "app/ui/mainwindow.h"
 #include "platform/files.h"
-#include "platform/image.h"
-#include "platform/msgbox.h"
 #include "platform/window.h"
 
 #include <QComboBox>
@@ -19,54 +17,36 @@ StatusMessage decodeStatusMessage(DecodeStatus status)
         return StatusMessage{platform::fromUnicode(QString::fromUtf8(utf8)), flags};
     };
     switch (status) {
-    case 1: return message("没有找到二维码", MessageInformation);
-    case 2: return message("文件未找到", MessageOk);
-    case 3: return message("读取文件时发生错误", MessageOk);
-    case 4: return message("图像错误", MessageOk);
-    case 5: return message("文件被占用 无法打开", MessageOk);
-    case 6: return message("内存不足", MessageOk);
-    default: return message("未知错误", MessageOk);
+    case DecodeNoSymbol: return message("没有找到二维码", platform::MessageOk | platform::MessageIconInformation);
+    case DecodeFileNotFound: return message("文件未找到", platform::MessageOk);
+    case DecodeReadError: return message("读取文件时发生错误", platform::MessageOk);
+    case DecodeImageError: return message("图像错误", platform::MessageOk);
+    case DecodeFileInUse: return message("文件被占用 无法打开", platform::MessageOk);
+    case DecodeOutOfMemory: return message("内存不足", platform::MessageOk);
+    default: return message("未知错误", platform::MessageOk);
     }
-}
-
-void showTip(const GbkText& text, int flags)
-{
-    platform::messageBox(text, flags, platform::fromUnicode(QStringLiteral("提示")));
 }
 
 void DecodePicture(MainWindow& w, const GbkText& path)
 {
-    std::vector<GbkText> decodedTexts;
-    std::vector<int32_t> errorLevels;
-    std::vector<int32_t> symbolVersions;
-    int32_t symbolCount = 0;
-    // Point 1's x and y share one array, as the program has always passed them.
-    std::vector<int32_t> x0, y0, point1, x3, y3, x2, y2;
-    DecodeStatus status = 开始解码二维码(path, decodedTexts, errorLevels, symbolVersions, symbolCount, x0, y0,
-                                         point1, point1, x3, y3, x2, y2);
+    FirstSymbol symbol;
+    const DecodeStatus status = decodeFirstSymbol(path, symbol);
     platform::deleteFile(path);
-    // A success must carry its first symbol; anything less is an unknown failure.
-    if (status == 0
-        && (decodedTexts.empty() || errorLevels.empty() || symbolVersions.empty() || x0.empty() || y0.empty()
-            || x2.empty() || y2.empty()))
-        status = 7;
-    if (status != 0) {
+    if (status != DecodeSuccess) {
         const StatusMessage m = decodeStatusMessage(status);
         showTip(m.text, m.flags);
         return;
     }
 
-    w.编辑框数据->setGbkText(decodedTexts[0]);
-    if (decodedTexts[0] == DecodeFailureNotice)
+    w.编辑框数据->setGbkText(symbol.text);
+    if (symbol.text == DecodeFailureNotice)
         return;
     // Set from the program: the lists raise no event, the one render follows below.
-    w.组合框纠错等级->setCurrentIndex(errorLevels[0]);
-    w.组合框版本->setCurrentIndex(symbolVersions[0]);
+    w.组合框纠错等级->setCurrentIndex(symbol.level);
+    w.组合框版本->setCurrentIndex(symbol.version);
     w.组合框掩模->setCurrentIndex(0);
 
-    platform::ImageObject& image = imageProcessor();
-    image.crop(x0[0], y0[0], x2[0], y2[0]);
-    w.图片框原->setPicture(image.encode(platform::ImageJpg));
+    w.图片框原->setPicture(cropToSymbol(imageProcessor(), symbol, platform::ImageJpg));
 
     GenerateSymbol(w);
     w.气球提示框1->popUp(balloonAnchor.x, balloonAnchor.y, MaskHintText, -1, true);

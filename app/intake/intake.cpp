@@ -19,32 +19,10 @@ GbkText text(const char* utf8)
 
 } // namespace
 
-int pictureFormatCode(const GbkText& path)
-{
-    static const struct { const char* ending; int code; } endings[] = {
-        {".bmp", platform::ImageBmp}, {".gif", platform::ImageGif},
-        {".jpg", platform::ImageJpg}, {".tif", platform::ImageTif}};
-    const GbkText ending = platform::rightText(path, 4);
-    for (const auto& e : endings)
-        if (platform::equalsIgnoreCase(ending, e.ending))
-            return e.code;
-    return 0;
-}
-
-GbkText workingCopyName(const QByteArray& fileBytes, quint32 tick)
-{
-    return InstallFolder + "\\" + platform::digestText(fileBytes) + platform::numberToText(qint64(tick)) + ".jpg";
-}
-
-GbkText captureFileName(quint32 tick)
-{
-    return InstallFolder + "\\" + platform::numberToText(qint64(tick)) + ".jpg";
-}
-
 void OnPictureDropped(MainWindow& w, const GbkText& droppedList)
 {
     if (droppedList.isEmpty()) {
-        showTip(text("没有接收到文件"), MessageOk);
+        showTip(text("没有接收到文件"), platform::MessageOk);
         return;
     }
     const qsizetype end = droppedList.indexOf("\r\n");
@@ -68,7 +46,7 @@ void ImportFromScreen(MainWindow& w)
     const GbkText captureFile = captureFileName(platform::tickCount());
     if (!platform::captureScreen(captureFile, platform::ImageByContent)) {
         w.setVisible(true);
-        showTip(text("截取屏幕图片失败"), MessageOk);
+        showTip(text("截取屏幕图片失败"), platform::MessageOk);
         return;
     }
     currentPicturePath = captureFile;
@@ -82,12 +60,12 @@ void ImportFromScreen(MainWindow& w)
 void OpenPicture(MainWindow& w, const GbkText& path)
 {
     if (platform::fileSize(path) > FileSizeLimit) {
-        showTip(text("文件不能大于100M"), MessageOk);
+        showTip(text("文件不能大于100M"), platform::MessageOk);
         return;
     }
     const int formatCode = pictureFormatCode(path);
     if (formatCode == 0) {
-        showTip(text("不支持此格式！"), MessageInformation);
+        showTip(text("不支持此格式！"), platform::MessageOk | platform::MessageIconInformation);
         return;
     }
     GbkText workingCopy;
@@ -96,10 +74,10 @@ void OpenPicture(MainWindow& w, const GbkText& path)
         // picture and the digest, so a file that changes meanwhile cannot split them.
         const QByteArray bytes = platform::readFile(path, FileSizeLimit);
         if (!imageProcessor().loadFromBytes(bytes, formatCode)) {
-            showTip(text("图像错误！"), MessageInformation);
+            showTip(text("图像错误！"), platform::MessageOk | platform::MessageIconInformation);
             return;
         }
-        workingCopy = workingCopyName(bytes, platform::tickCount());
+        workingCopy = workingFileName(bytes, platform::tickCount());
     }
     // JPEG at the highest quality: every decode of the road reads this copy.
     imageProcessor().save(workingCopy, platform::ImageJpg);

@@ -1,8 +1,8 @@
 #include "render.h"
 
+#include "app/common.h"
 #include "app/handlers.h"
 #include "app/ui/mainwindow.h"
-#include "decode/quelt.h"
 #include "platform/components.h"
 #include "platform/files.h"
 #include "platform/misc.h"
@@ -84,8 +84,7 @@ bool RunExport(IGridppReport& report, gridpp::IGRExportOption& option)
 void ReportEmptyDataText(MainWindow& w)
 {
     w.图片框后->setPicture({});
-    platform::messageBox(platform::fromUnicode(QStringLiteral("数据文本不能为空")), 0,
-                         platform::fromUnicode(QStringLiteral("提示")));
+    showTip(platform::fromUnicode(QStringLiteral("数据文本不能为空")), platform::MessageOk);
 }
 
 void GenerateSymbol(MainWindow& w)
@@ -95,8 +94,7 @@ void GenerateSymbol(MainWindow& w)
         ReportEmptyDataText(w);
         return;
     }
-    const GbkText renderFile = InstallFolder + "\\" + platform::digestText(data)
-                               + platform::numberToText(qint64(platform::tickCount())) + ".jpg";
+    const GbkText renderFile = workingFileName(data, platform::tickCount());
     EngineRef<IGridppReport> report = SetUpReport(w);
     EngineRef<gridpp::IGRExportOption> option;
     if (report) {
@@ -113,22 +111,15 @@ void GenerateSymbol(MainWindow& w)
 
 QByteArray DecodeAndCrop(const GbkText& path)
 {
-    std::vector<GbkText> texts;
-    std::vector<int32_t> levels, versions;
-    int32_t count = 0;
-    std::vector<int32_t> x0, y0, point1, x3, y3, x2, y2;  // point 1's x and y share one array
-    if (开始解码二维码(path, texts, levels, versions, count, x0, y0, point1, point1, x3, y3, x2, y2) != 0)
+    FirstSymbol symbol;
+    if (decodeFirstSymbol(path, symbol) != DecodeSuccess)
         return {};
-    const GbkText ending = platform::rightText(path, 4);
-    const int format = platform::equalsIgnoreCase(ending, ".jpg")   ? platform::ImageJpg
-                       : platform::equalsIgnoreCase(ending, ".tif") ? platform::ImageTif
-                                                                    : platform::ImageByContent;
+    const int format = renderFormatCode(path);
     platform::ImageObject& image = imageProcessor();
     // A render that decodes but does not load would otherwise crop the previous picture.
-    if (x0.empty() || x2.empty() || !image.load(path, format))
+    if (!image.load(path, format))
         return {};
-    image.crop(x0[0], y0[0], x2[0], y2[0]);
-    return image.encode(format);
+    return cropToSymbol(image, symbol, format);
 }
 
 } // namespace tessaron

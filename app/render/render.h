@@ -44,16 +44,16 @@ private:
     T* p_ = nullptr;
 };
 
-// Steps R1 to R6: writes the template, loads it into a new report object and
-// gives the barcode item the window's data text, level, version and mask.
-// The report is empty when the engine cannot be made.
+// Writes the template, loads it into a new report object and gives the barcode
+// item the window's data text, level, version and mask. The report is empty
+// when the engine cannot be made.
 EngineRef<gridpp::IGridppReport> SetUpReport(MainWindow& w);
 
-// Steps X1 to X4: prepares a picture export of type imageType at dpi into file.
+// Prepares a picture export of type imageType at dpi into file.
 EngineRef<gridpp::IGRExportOption> PrepareImageExport(gridpp::IGridppReport& report, const GbkText& file,
                                                       int imageType, int dpi);
 
-// Steps X5 and X6: runs the prepared export and ends it; true when the engine wrote the file.
+// Runs the prepared export and ends it; true when the engine wrote the file.
 bool RunExport(gridpp::IGridppReport& report, gridpp::IGRExportOption& option);
 
 // The empty data text: empties the preview and says so.

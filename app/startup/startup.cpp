@@ -68,30 +68,31 @@ void ReleaseGlobals()
 
 void OnMainWindowCreated(MainWindow& w)
 {
-    // 1. Client area 524 x 342, height first, whatever the frame and menu bar.
+    // Client area 524 x 342, height first, whatever the frame and menu bar.
     platform::setOuterHeight(&w, platform::outerHeight(&w) + 342 - platform::clientHeight(&w));
     platform::setOuterWidth(&w, platform::outerWidth(&w) + 524 - platform::clientWidth(&w));
 
-    // 2. Drive test.
+    // Drive test.
     if (!platform::pathExists("C:\\nul")) {
         platform::messageBox(platform::fromUnicode(
                                  QStringLiteral("本软件不支持在您的操作系统上运行，因为您的磁盘【 C: 】不存在。")),
-                             16, platform::fromUnicode(QStringLiteral("运行出错！")));
+                             platform::MessageOk | platform::MessageIconError,
+                             platform::fromUnicode(QStringLiteral("运行出错！")));
         platform::endProcess(0);
     }
 
-    // 3 to 5. Folder chain and components.
+    // Folder chain and components.
     PrepareInstallFolder();
 
-    // 6. The decoding package.
+    // The decoding package.
     StartDecodingPackage();
 
-    // 7. Version list "0" to "40".
+    // Version list "0" to "40".
     for (int i = 1; i <= 41; ++i)
         w.组合框版本->addItem(platform::toUnicode(platform::numberToText(qint64(i - 1))));
     w.组合框版本->setCurrentIndex(0);
 
-    // 8. Drop target.
+    // Drop target.
     w.拖放对象1->registerWindow(&w);
 
     // 9. The automatic update check, on a worker thread.

@@ -1,11 +1,15 @@
 // Times OpenPicture end to end (load, working copy, decode, crop, render,
 // re-decode) on a 12-megapixel phone JPEG and on a 100 MB BMP, and reports
-// the peak memory of the process that ran it (getrusage ru_maxrss).
+// the peak memory of the process that ran it (getrusage ru_maxrss); then on
+// each of the bad pictures of the intake test, which must end in their message
+// within 5 s.
 //
-// bench_intake                 makes both pictures and runs each in a fresh process
-// bench_intake make JPEG BMP   makes the two pictures
+// bench_intake                 makes all pictures and runs each in a fresh process
+// bench_intake make JPEG BMP   makes the two large pictures
 // bench_intake run FILE        runs one picture (the figures of that process alone)
+// bench_intake bad FILE        runs one bad picture
 #include "app/handlers.h"
+#include "appsupport.h"
 #include "app/intake/intake.h"
 #include "app/startup/globals.h"
 #include "app/ui/mainwindow.h"
@@ -14,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/misc.h"
+#include "platform/paths.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -46,14 +51,8 @@ QImage photoOf(const QSize& size, quint32 seed)
 
 int runOne(const QString& picture)
 {
-    testsupport::TestPrefix prefix;
-    testsupport::MessageRecorder messages;
-    prefix.installDecoderLibrary();
-    prefix.installReportEngine();
-    MainWindow w;
-    for (int i = 0; i <= 40; ++i)
-        w.组合框版本->addItem(QString::number(i));
-    w.组合框版本->setCurrentIndex(0);
+    reporttest::AppFixture app;
+    MainWindow& w = app.window();
     const GbkText path = platform::fromUnicode(picture);
     const double baseline = peakMiB();
 
@@ -64,7 +63,7 @@ int runOne(const QString& picture)
     const double peak = peakMiB();
     const bool decoded = w.编辑框数据->gbkText() == Data;
     const bool rendered = w.图片框后->hasPicture();
-    const size_t shown = messages.calls.size();
+    const size_t shown = app.messages.calls.size();
 
     // The steps one by one, after the peak has been read.
     t.restart();
@@ -73,18 +72,15 @@ int runOne(const QString& picture)
     image.loadFromBytes(bytes, pictureFormatCode(path));
     const qint64 load = t.restart();
     const QSize size(image.width(), image.height());
-    const GbkText copy = workingCopyName(bytes, platform::tickCount());
+    const GbkText copy = workingFileName(bytes, platform::tickCount());
     image.save(copy, platform::ImageJpg);
     const qint64 save = t.restart();
-    std::vector<GbkText> texts;
-    std::vector<int32_t> a, b, x0, y0, p1, x3, y3, x2, y2;
-    int32_t n = 0;
-    const DecodeStatus status = 开始解码二维码(copy, texts, a, b, n, x0, y0, p1, p1, x3, y3, x2, y2);
+    FirstSymbol symbol;
+    const DecodeStatus status = decodeFirstSymbol(copy, symbol);
     const qint64 decode = t.restart();
     platform::deleteFile(copy);
-    if (status == 0)
-        image.crop(x0[0], y0[0], x2[0], y2[0]);
-    const QByteArray crop = image.encode(platform::ImageJpg);
+    const QByteArray crop = status == DecodeSuccess ? cropToSymbol(image, symbol, platform::ImageJpg)
+                                                    : image.encode(platform::ImageJpg);
     const qint64 cropping = t.restart();
     GenerateSymbol(w);
     const qint64 render = t.elapsed();
@@ -98,9 +94,26 @@ int runOne(const QString& picture)
     std::printf("  steps: read+load %lld ms, working copy %lld ms, decode %lld ms (status %d), crop+encode %lld ms,"
                 " render+re-decode %lld ms\n",
                 load, save, decode, int(status), cropping, render);
-    std::printf("  install folder afterwards: %s\n", qPrintable(prefix.installFolderEntries().join(u' ')));
+    std::printf("  install folder afterwards: %s\n", qPrintable(app.prefix.installFolderEntries().join(u' ')));
     imageProcessorSlot.reset();
     return decoded ? 0 : 1;
+}
+
+// A picture that cannot be taken in: the time to its message.
+constexpr qint64 BadPictureBoundMs = 5000;
+
+int runBad(const QString& picture)
+{
+    reporttest::AppFixture app;
+    QElapsedTimer t;
+    t.start();
+    OpenPicture(app.window(), platform::hostNameText(picture));
+    const qint64 total = t.elapsed();
+    const QStringList shown = testsupport::shownMessages(app.messages.calls);
+    std::printf("%-16s %6lld ms  peak %5.0f MiB  %s%s\n", qPrintable(QFileInfo(picture).fileName()), total,
+                peakMiB(), qPrintable(shown.join(QStringLiteral(", "))), total > BadPictureBoundMs ? "  OVER 5 s" : "");
+    imageProcessorSlot.reset();
+    return total <= BadPictureBoundMs && shown.size() == 1 ? 0 : 1;
 }
 
 // A 12-megapixel phone photo, and a 24-bit BMP just under 100 MiB (5900
@@ -142,6 +155,8 @@ int main(int argc, char** argv)
         return runOne(args[2]);
     if (args.size() == 4 && args[1] == QLatin1String("make"))
         return makePictures(args[2], args[3]);
+    if (args.size() == 3 && args[1] == QLatin1String("bad"))
+        return runBad(args[2]);
 
     QTemporaryDir dir;
     const QString jpeg = dir.filePath(QStringLiteral("IMG_4000x3000.jpg"));
@@ -151,5 +166,9 @@ int main(int argc, char** argv)
     int failures = 0;
     for (const QString& picture : {jpeg, bmp})
         failures += runChild({QStringLiteral("run"), picture}) != 0;
+    std::printf("bad pictures (each within %lld ms):\n", BadPictureBoundMs);
+    std::fflush(stdout);
+    for (const QString& name : testsupport::badPictureNames())
+        failures += runChild({QStringLiteral("bad"), testsupport::makeBadPicture(name, dir.path())}) != 0;
     return failures;
 }

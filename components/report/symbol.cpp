@@ -9,7 +9,9 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 namespace gridpp::detail {
 namespace {
@@ -19,9 +21,13 @@ namespace {
 constexpr double MaxPictureSide = 30000;
 constexpr double MaxPicturePixels = 200e6;
 
-int toPixels(double inches, int dpi)
+// A length in whole pixels, when that is a pixel position at all.
+std::optional<qint64> toPixels(double inches, int dpi)
 {
-    return qRound(inches * dpi);
+    const double pixels = std::round(inches * dpi);
+    if (!(std::fabs(pixels) <= std::numeric_limits<int>::max()))
+        return std::nullopt;  // also not a number
+    return qint64(pixels);
 }
 
 // Calls run(x, y, length) for each horizontal run of dark modules.
@@ -76,19 +82,26 @@ QImage drawPagePicture(const ReportTemplate& page, const std::vector<PlacedSymbo
     picture.setDotsPerMeterX(dotsPerMeter);
     picture.setDotsPerMeterY(dotsPerMeter);
     for (const PlacedSymbol& s : symbols) {
-        const int left = toPixels(s.box.left(), dpi), top = toPixels(s.box.top(), dpi);
-        const int width = toPixels(s.box.right(), dpi) - left, height = toPixels(s.box.bottom(), dpi) - top;
-        const int n = s.symbol.getSize();
-        const int module = std::min(width, height) / n;
+        const auto left = toPixels(s.box.left(), dpi), top = toPixels(s.box.top(), dpi);
+        const auto right = toPixels(s.box.right(), dpi), bottom = toPixels(s.box.bottom(), dpi);
+        if (!left || !top || !right || !bottom)
+            return {};  // beyond what a pixel position holds
+        const qint64 width = *right - *left, height = *bottom - *top;
+        const qint64 n = s.symbol.getSize();
+        const qint64 module = std::min(width, height) / n;
         if (module < 1)
             return {};
-        const int x0 = left + (width - n * module) / 2, y0 = top + (height - n * module) / 2;
+        const qint64 x0 = *left + (width - n * module) / 2, y0 = *top + (height - n * module) / 2;
+        // Clipped to the picture before any pixel is touched: a module may be far
+        // larger than the page.
+        const auto clip = [](qint64 v, int size) { return int(std::clamp<qint64>(v, 0, size)); };
         forEachDarkRun(s.symbol, [&](int x, int y, int length) {
-            const int from = std::clamp(x0 + x * module, 0, picture.width());
-            const int to = std::clamp(x0 + (x + length) * module, 0, picture.width());
-            for (int row = y0 + y * module; row < y0 + (y + 1) * module; ++row)
-                if (row >= 0 && row < picture.height() && to > from)
-                    std::fill(picture.scanLine(row) + from, picture.scanLine(row) + to, uchar(0));
+            const int from = clip(x0 + x * module, picture.width());
+            const int to = clip(x0 + (x + length) * module, picture.width());
+            const int firstRow = clip(y0 + y * module, picture.height());
+            const int endRow = clip(y0 + (y + 1) * module, picture.height());
+            for (int row = firstRow; row < endRow && to > from; ++row)
+                std::fill(picture.scanLine(row) + from, picture.scanLine(row) + to, uchar(0));
         });
     }
     return picture;
@@ -111,12 +124,17 @@ bool writePagePdf(QIODevice* device, const ReportTemplate& page, const std::vect
     // One path for all modules: adjacent modules join without seams.
     QPainterPath dark;
     dark.setFillRule(Qt::WindingFill);
+    const QRectF sheet(0, 0, page.pageWidth, page.pageHeight);
     for (const PlacedSymbol& s : symbols) {
         const double side = std::min(s.box.width(), s.box.height());
         const double module = side / s.symbol.getSize();
         const QPointF origin = s.box.center() - QPointF(side / 2, side / 2);
         forEachDarkRun(s.symbol, [&](int x, int y, int length) {
-            dark.addRect(QRectF(origin.x() + x * module, origin.y() + y * module, length * module, module));
+            // Only what falls on the page: a module may be far larger than it.
+            const QRectF run = QRectF(origin.x() + x * module, origin.y() + y * module, length * module, module)
+                                   .intersected(sheet);
+            if (!run.isEmpty())
+                dark.addRect(run);
         });
     }
     painter.fillPath(dark, Qt::black);

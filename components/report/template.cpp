@@ -205,7 +205,10 @@ std::optional<ReportTemplate> readReportTemplate(const QByteArray& bytes)
             if (b.kind != Block::Item)
                 continue;
             std::optional<ReportItem> item = readItem(b);
-            if (!item)
+            // The far edges, margins included, must be numbers too: two large
+            // lengths may add up to infinity.
+            if (!item || !std::isfinite(t.leftMargin + item->left + item->width)
+                || !std::isfinite(t.topMargin + item->top + item->height))
                 return std::nullopt;
             t.items.push_back(std::move(*item));
         }

@@ -3,7 +3,9 @@
 
 #include "testsupport.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QProcess>
 
 #include <ReadBarcode.h>
 #include <qrcodegen.hpp>
@@ -132,6 +134,19 @@ QImage withQuietZone(const QImage& picture, int border)
     QPainter p(&out);
     p.drawImage(border, border, picture);
     return out;
+}
+
+QImage rasterisePdf(const QString& pdf, int dpi)
+{
+    const QString base = pdf + QStringLiteral(".raster");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, base});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QImage page(base + QStringLiteral(".png"));
+    QFile::remove(base + QStringLiteral(".png"));
+    return page;
 }
 
 QByteArray asciiText(int n)

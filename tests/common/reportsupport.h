@@ -53,6 +53,9 @@ Decoded decodeWithZXing(const QImage& picture);
 // A white border of the given width around a picture (cropped symbols have none).
 QImage withQuietZone(const QImage& picture, int border);
 
+// The first page of a PDF rasterised by pdftoppm at dpi (null when it fails).
+QImage rasterisePdf(const QString& pdf, int dpi);
+
 // A text of n printable ASCII bytes that needs byte mode.
 QByteArray asciiText(int n);
 

@@ -7,15 +7,18 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <qrcodegen.hpp>
@@ -377,11 +380,11 @@ QByteArray hugeBmp()
     return b;
 }
 
-QByteArray hugeTif()
+// Calls entry(offset of the entry, tag, big-endian, its value field as a LONG) for each entry
+// of a TIFF's first directory.
+template <typename Entry>
+static void forEachTiffEntry(const QByteArray& b, Entry entry)
 {
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray b = encodedImage(img, "tif");
     const bool be = b.startsWith("MM");
     const auto* d = reinterpret_cast<const uchar*>(b.constData());
     const auto r16 = [&](qsizetype o) { return be ? (d[o] << 8 | d[o + 1]) : (d[o] | d[o + 1] << 8); };
@@ -392,9 +395,47 @@ QByteArray hugeTif()
     const qsizetype ifd = r32(4);
     for (int i = 0; i < r16(ifd); ++i) {
         const qsizetype e = ifd + 2 + 12 * i;
-        if (r16(e) == 256 || r16(e) == 257)
-            put16(b, e + 8, 0xFFFF, be);  // a SHORT value, or the high half of a LONG
+        entry(e, r16(e), be, r32(e + 8));
     }
+}
+
+QByteArray hugeTif()
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray b = encodedImage(img, "tif");
+    forEachTiffEntry(b, [&](qsizetype e, int tag, bool be, quint32) {
+        if (tag == 256 || tag == 257)
+            put16(b, e + 8, 0xFFFF, be);  // a SHORT value, or the high half of a LONG
+    });
+    return b;
+}
+
+QByteArray corruptTif()
+{
+    QImage img(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    QByteArray b;
+    {
+        QBuffer buffer(&b);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tif");
+        writer.setCompression(1);  // LZW
+        writer.write(img);
+    }
+    // One strip: its offset (273) and byte count (279) as single LONG values.
+    quint32 offset = 0, count = 0;
+    forEachTiffEntry(b, [&](qsizetype, int tag, bool, quint32 value) {
+        if (tag == 273)
+            offset = value;
+        else if (tag == 279)
+            count = value;
+    });
+    if (offset == 0 || qsizetype(offset) + count > b.size())
+        qFatal("unexpected TIFF layout");
+    std::fill(b.begin() + offset, b.begin() + offset + count, char(0xFF));
     return b;
 }
 
@@ -412,6 +453,88 @@ QByteArray hugeGif()
     put16(b, desc + 5, 0xFFFF, false);
     put16(b, desc + 7, 0xFFFF, false);
     return b;
+}
+
+QStringList badPictureNames()
+{
+    return {QStringLiteral("empty.jpg"),         QStringLiteral("corrupt.bmp"),     QStringLiteral("corrupt.gif"),
+            QStringLiteral("truncated.jpg"),     QStringLiteral("huge.jpg"),        QStringLiteral("huge.bmp"),
+            QStringLiteral("huge.gif"),          QStringLiteral("huge.tif"),        QStringLiteral("strips.tif"),
+            QStringLiteral("strips.jpg"),        QStringLiteral("strips.bmp"),      QStringLiteral("strips.gif"),
+            QStringLiteral("png.jpg"),           QStringLiteral("png.tif"),         QStringLiteral("bmp.jpg"),
+            QStringLiteral("wide.bmp"),          QStringLiteral("tall.gif"),        QStringLiteral("white.bmp"),
+            QStringLiteral("año.jpg"),           QStringLiteral("photo.PNG"),       QStringLiteral("scan.jpeg"),
+            QStringLiteral("scan.tiff"),         QStringLiteral("over.jpg"),        QStringLiteral("vanished.jpg"),
+            QStringLiteral("folder.jpg"),        QStringLiteral("fifo.jpg")};
+}
+
+QString makeBadPicture(const QString& name, const QString& folder)
+{
+    const QString path = folder + u'/' + name;
+    const auto write = [&](const QByteArray& bytes) {
+        if (!writeFileBytes(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
+    };
+    const auto noise = [](const QByteArray& header) {
+        QRandomGenerator rng(7);
+        QByteArray b = header;
+        for (int i = 0; i < 5000; ++i)
+            b += char(rng.bounded(256));
+        return b;
+    };
+    const QImage symbol = symbolImage("bad input", 1);
+    const QString kind = QFileInfo(name).completeBaseName();
+    if (name == QLatin1String("empty.jpg"))
+        write({});
+    else if (name == QLatin1String("corrupt.bmp"))
+        write(noise("BM"));
+    else if (name == QLatin1String("corrupt.gif"))
+        write(noise("GIF89a"));
+    else if (name == QLatin1String("truncated.jpg")) {
+        const QByteArray whole = encodedImage(symbolImage("truncated", 1, 0, 6), "jpg");
+        write(whole.left(whole.size() / 3));
+    } else if (name == QLatin1String("huge.jpg"))
+        write(hugeJpeg());
+    else if (name == QLatin1String("huge.bmp"))
+        write(hugeBmp());
+    else if (name == QLatin1String("huge.gif"))
+        write(hugeGif());
+    else if (name == QLatin1String("huge.tif"))
+        write(hugeTif());
+    else if (kind == QLatin1String("strips"))
+        write(corruptTif());
+    else if (kind == QLatin1String("png") || kind == QLatin1String("bmp"))
+        write(encodedImage(symbol, kind.toLatin1().constData()));
+    else if (name == QLatin1String("wide.bmp")) {
+        QImage wide(8000, 1, QImage::Format_RGB32);
+        wide.fill(Qt::white);
+        saveImage(wide, path, "bmp");
+    } else if (name == QLatin1String("tall.gif")) {
+        QImage tall(1, 8000, QImage::Format_RGB32);
+        tall.fill(Qt::black);
+        saveImage(tall, path, "gif");
+    } else if (name == QLatin1String("white.bmp")) {
+        QImage white(300, 300, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        saveImage(white, path, "bmp");
+    } else if (name == QLatin1String("año.jpg")) {
+        saveImage(symbol, path, "jpg");
+        saveImage(symbolImage("the look-alike", 1), folder + QStringLiteral("/a?o.jpg"), "jpg");
+    } else if (name == QLatin1String("photo.PNG"))
+        saveImage(symbol, path, "png");
+    else if (name == QLatin1String("scan.jpeg"))
+        saveImage(symbol, path, "jpg");
+    else if (name == QLatin1String("scan.tiff"))
+        saveImage(symbol, path, "tif");
+    else if (name == QLatin1String("over.jpg")) {
+        QFile sparse(path);
+        if (!sparse.open(QIODevice::WriteOnly) || !sparse.resize(104857601))
+            qFatal("cannot write %s", qPrintable(path));
+    } else if (name == QLatin1String("folder.jpg"))
+        QDir().mkpath(path);
+    else if (name == QLatin1String("fifo.jpg"))
+        mkfifo(QFile::encodeName(path).constData(), 0600);
+    return path;
 }
 
 } // namespace testsupport

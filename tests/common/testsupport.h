@@ -149,6 +149,19 @@ QByteArray hugeJpeg();
 QByteArray hugeBmp();
 QByteArray hugeTif();
 QByteArray hugeGif();
+// A small LZW TIFF written by Qt whose strip is overwritten by 0xFF: the header
+// reads, the pixels do not.
+QByteArray corruptTif();
+
+// Pictures a user may open that cannot be taken in as they are: empty, corrupt,
+// truncated and damaged files, small files claiming huge pictures, pictures of
+// absurd shape or of another kind than their ending, endings of other kinds, a
+// name code page 936 cannot hold (beside a file of its look-alike name), a file
+// larger than the limit, and names that are no file at all. Each is named by
+// its file name.
+QStringList badPictureNames();
+// Makes the bad picture of that name in folder; its host path.
+QString makeBadPicture(const QString& name, const QString& folder);
 
 // Writes an image in a host file with the given format ("bmp", "gif", "jpg", "tif").
 // Qt has no GIF writer: GIF goes through giflib.

@@ -25,7 +25,6 @@ private slots:
         QTest::newRow("gif") << QByteArray("gif") << 2;
         QTest::newRow("jpg") << QByteArray("jpg") << 3;
         QTest::newRow("tif") << QByteArray("tif") << 6;
-        QTest::newRow("bmp read as jpg") << QByteArray("bmp") << 3;
     }
     void loadByFormatCode()
     {
@@ -37,6 +36,57 @@ private slots:
         platform::ImageObject o;
         QVERIFY(o.load(gbk(path), code));
         QCOMPARE(o.width(), testsupport::symbolImage("x", 0).width());
+    }
+
+    // A format code names the one kind that is read; only code 0 goes by content.
+    void otherContentIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("png as jpg") << QByteArray("png") << 3 << false;
+        QTest::newRow("png as bmp") << QByteArray("png") << 1 << false;
+        QTest::newRow("bmp as jpg") << QByteArray("bmp") << 3 << false;
+        QTest::newRow("jpg as tif") << QByteArray("jpg") << 6 << false;
+        QTest::newRow("tif as gif") << QByteArray("tif") << 2 << false;
+        QTest::newRow("png by content") << QByteArray("png") << 0 << true;
+        QTest::newRow("bmp by content") << QByteArray("bmp") << 0 << true;
+    }
+    void otherContentIsRefused()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(int, code);
+        QFETCH(bool, loads);
+        const QImage symbol = testsupport::symbolImage("x", 0);
+        const QByteArray bytes = testsupport::encodedImage(symbol, format.constData());
+        platform::ImageObject o;
+        o.setImage(QImage(3, 3, QImage::Format_RGB32));
+        QCOMPARE(o.loadFromBytes(bytes, code), loads);
+        QCOMPARE(o.width(), loads ? symbol.width() : 3);  // a failed load keeps the picture
+        QCOMPARE(platform::readImage(bytes, code).isNull(), !loads);
+    }
+
+    // Strips that do not decode end in a failed load, whatever the code (a
+    // second read of the failed reader crashed in the TIFF handler).
+    void corruptStripsFailToLoad_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("tif") << int(platform::ImageTif);
+        QTest::newRow("named jpg") << int(platform::ImageJpg);
+        QTest::newRow("named bmp") << int(platform::ImageBmp);
+        QTest::newRow("named gif") << int(platform::ImageGif);
+        QTest::newRow("by content") << int(platform::ImageByContent);
+    }
+    void corruptStripsFailToLoad()
+    {
+        QFETCH(int, code);
+        testsupport::TestPrefix prefix;
+        const QByteArray bytes = testsupport::corruptTif();
+        QVERIFY(testsupport::writeFileBytes(platform::hostPath("C:\\corrupt.tif"), bytes));
+        platform::ImageObject o;
+        QVERIFY(!o.load("C:\\corrupt.tif", code));
+        QVERIFY(!o.loadFromBytes(bytes, code));
+        QVERIFY(o.isNull());
     }
 
     void saveHighestQualityJpeg()

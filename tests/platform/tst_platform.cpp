@@ -25,7 +25,9 @@ private slots:
     void hostPath_data();
     void hostPath();
     void noDriveWhenPrefixCannotBeMade();
+    void noDriveWhenAFileTakesItsPlace();
     void programPathRoundTrip();
+    void hostNamesOutsideTheCodePageNameNoFile();
     void writeReplacesWholeFile();
     void messageBoxLogForChildProcesses_data();
     void messageBoxLogForChildProcesses();
@@ -79,12 +81,36 @@ void TestPlatform::noDriveWhenPrefixCannotBeMade()
     QVERIFY(platform::pathExists("C:\\nul"));
 }
 
+void TestPlatform::noDriveWhenAFileTakesItsPlace()
+{
+    testsupport::TestPrefix prefix;
+    QVERIFY(testsupport::writeFileBytes(prefix.driveC(), "not a folder"));
+    QVERIFY(!platform::pathExists("C:\\nul"));
+    QVERIFY(!platform::pathExists("C:\\"));
+    QCOMPARE(platform::readFile("C:\\"), QByteArray());
+    QVERIFY(!platform::writeFile("C:\\", "x"));
+    QCOMPARE(testsupport::fileBytes(prefix.driveC()), QByteArray("not a folder"));
+}
+
 void TestPlatform::programPathRoundTrip()
 {
     testsupport::TestPrefix prefix;
     const GbkText p = platform::fromUnicode(QStringLiteral("C:\\Program Files\\中文\\a.jpg"));
     QCOMPARE(platform::programPath(platform::hostPath(p)), p);
     QCOMPARE(platform::programPath(QStringLiteral("/tmp/a.jpg")), QByteArray("/tmp/a.jpg"));
+}
+
+void TestPlatform::hostNamesOutsideTheCodePageNameNoFile()
+{
+    testsupport::TestPrefix prefix;
+    QCOMPARE(platform::hostNameText(QStringLiteral("/tmp/中文.jpg")), platform::fromUnicode(QStringLiteral("/tmp/中文.jpg")));
+    const GbkText name = platform::hostNameText(QStringLiteral("/tmp/año.jpg"));
+    QCOMPARE(name, QByteArray("/tmp/a\xFFo.jpg"));
+    QCOMPARE(platform::hostPath(name), QString());
+    QCOMPARE(platform::hostPath(name + ".PDF"), QString());
+    QCOMPARE(platform::hostPath("/tmp/a?o.jpg"), QStringLiteral("/tmp/a?o.jpg"));
+    // Controls keep the "?" that Windows writes for such a character.
+    QCOMPARE(platform::fromUnicode(QStringLiteral("año")), QByteArray("a?o"));
 }
 
 void TestPlatform::writeReplacesWholeFile()

@@ -97,6 +97,17 @@ class EngineTest : public QObject {
         return written;
     }
 
+    // The symbol template with the barcode item's box replaced.
+    static QByteArray withItemBox(const QString& left, const QString& top, const QString& width, const QString& height)
+    {
+        auto lines = symbolTemplateLines();
+        lines[22].second = "Left=" + left;
+        lines[23].second = "Top=" + top;
+        lines[24].second = "Width=" + width;
+        lines[25].second = "Height=" + height;
+        return templateText(lines);
+    }
+
     QImage exportPicture(const QByteArray& templ, const Barcode& b, int imageType = gridpp::greitJPEG, int dpi = 72)
     {
         const QString out = file(QStringLiteral("page.img"));
@@ -279,6 +290,16 @@ private slots:
         QTest::newRow("no page size") << replaced(11, "Width=0");
         QTest::newRow("not a report") << replaced(0, "Object Page");
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        // Each number reads, but an edge of the box does not.
+        auto twoReplaced = [](int line, const QString& text, int other, const QString& otherText) {
+            auto l = symbolTemplateLines();
+            l[size_t(line)].second = text;
+            l[size_t(other)].second = otherText;
+            return templateText(l);
+        };
+        QTest::newRow("left edge beyond any number") << twoReplaced(13, "LeftMargin=1e308", 22, "Left=1e308");
+        QTest::newRow("right edge beyond any number") << twoReplaced(22, "Left=1e308", 24, "Width=1e308");
+        QTest::newRow("bottom edge beyond any number") << twoReplaced(14, "TopMargin=1e308", 25, "Height=1e308");
     }
     void malformedTemplatesLoadNothing()
     {
@@ -317,6 +338,61 @@ private slots:
                  QStringList{QStringLiteral("small.out")});
     }
 
+    // A box far larger than the page: only the modules on the page are drawn,
+    // each pixel row once (every module row used to be drawn in full). A box
+    // beyond what a pixel position holds cannot be drawn.
+    void aHugeBoxDrawsWhatFallsOnThePage_data()
+    {
+        QTest::addColumn<QString>("box");  // inches, each side
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("imageType");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("JPEG, version 1") << "29000000" << 1 << int(gridpp::greitJPEG) << 72 << true;
+        QTest::newRow("TIFF, version 40") << "29000000" << 40 << int(gridpp::greitTIFF) << 72 << true;
+        QTest::newRow("JPEG, version 40, 350 dpi") << "6000000" << 40 << int(gridpp::greitJPEG) << 350 << true;
+        QTest::newRow("beyond a pixel position at 350 dpi") << "7000000" << 40 << int(gridpp::greitJPEG) << 350
+                                                            << false;
+        QTest::newRow("beyond a pixel position") << "1e300" << 40 << int(gridpp::greitJPEG) << 72 << false;
+    }
+    void aHugeBoxDrawsWhatFallsOnThePage()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, version);
+        QFETCH(int, imageType);
+        QFETCH(int, dpi);
+        QFETCH(bool, drawn);
+        const QString out = file(QStringLiteral("huge.img"));
+        QVERIFY(testsupport::writeFileBytes(out, "keep me"));
+        QCOMPARE(exportPage(withItemBox("0", "0", box, box), Barcode{asciiText(10), 1, version, 0}, gridpp::gretIMG, imageType,
+                            dpi, out),
+                 drawn);
+        if (!drawn) {
+            QCOMPARE(testsupport::fileBytes(out), QByteArray("keep me"));
+            return;
+        }
+        const QImage page(out);
+        QCOMPARE(page.size(), QSize(10 * dpi, 10 * dpi));
+        // The page lies inside the top-left module, apart from the few pixels
+        // that centre the symbol in its box.
+        const qint64 side = qRound64(box.toDouble() * dpi), n = 17 + 4 * version;
+        const int offset = int(side % n / 2);
+        QCOMPARE(darkBounds(page), QRect(offset, offset, page.width() - offset, page.height() - offset));
+        for (int y = offset; y < page.height(); y += 7)
+            for (int x = offset; x < page.width(); x += 7)
+                QVERIFY(qGray(page.pixel(x, y)) < 64);
+    }
+
+    void aPdfOfAHugeBoxHoldsWhatFallsOnThePage()
+    {
+        const QString pdf = file(QStringLiteral("huge.pdf"));
+        QVERIFY(exportPage(withItemBox("-1e300", "-1e300", "1e301", "1e301"), Barcode{"V", 1, 1, 0}, gridpp::gretPDF, 0, 0, pdf));
+        // The page lies in module (2, 2), inside the top-left finder pattern.
+        const QImage page = rasterisePdf(pdf, 36);
+        QCOMPARE(page.size(), QSize(360, 360));
+        QCOMPARE(darkBounds(page), page.rect());
+    }
+
     void refusesWhatItCannotWrite()
     {
         const QString out = file(QStringLiteral("refused.out"));
@@ -343,12 +419,7 @@ private slots:
         const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\n"))), qPrintable(infoText));
         QVERIFY2(infoText.contains(QRegularExpression(QStringLiteral("Page size:\\s+720 x 720 pts"))), qPrintable(infoText));
-        QProcess raster;
-        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
-                                                  QStringLiteral("-singlefile"), pdf, file(QStringLiteral("page"))});
-        QVERIFY(raster.waitForFinished(60000));
-        QCOMPARE(raster.exitCode(), 0);
-        const QImage page(file(QStringLiteral("page.png")));
+        const QImage page = rasterisePdf(pdf, 144);
         QCOMPARE(page.size(), QSize(1440, 1440));
         // The symbol fills the box from the 0.5-inch margin on.
         const QRect bounds = darkBounds(page);

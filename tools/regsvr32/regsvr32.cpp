@@ -15,7 +15,7 @@ enum ExitCode { Ok = 0, BadArguments = 1, LoadFailed = 3, NoEntryPoint = 4, Call
 
 int fail(const QString& text, int code)
 {
-    platform::messageBox(platform::fromUnicode(text), 16, "RegSvr32");
+    platform::messageBox(platform::fromUnicode(text), platform::MessageOk | platform::MessageIconError, "RegSvr32");
     return code;
 }
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
                         .arg(name)
                         .arg(quint32(result), 8, 16, QLatin1Char('0')),
                     CallFailed);
-    platform::messageBox(platform::fromUnicode(QStringLiteral("DllRegisterServer in %1 succeeded.").arg(name)), 64,
-                         "RegSvr32");
+    platform::messageBox(platform::fromUnicode(QStringLiteral("DllRegisterServer in %1 succeeded.").arg(name)),
+                         platform::MessageOk | platform::MessageIconInformation, "RegSvr32");
     return Ok;
 }

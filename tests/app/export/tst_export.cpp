@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QProcess>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -19,19 +18,6 @@ using namespace reporttest;
 namespace {
 
 const QString ExportFailed = QStringLiteral("导出失败：无法用当前的选项生成二维码");
-
-QImage rasterisePdf(const QString& pdf, int dpi)
-{
-    const QString base = pdf + QStringLiteral(".raster");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, base});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    const QImage page(base + QStringLiteral(".png"));
-    QFile::remove(base + QStringLiteral(".png"));
-    return page;
-}
 
 } // namespace
 
@@ -248,6 +234,30 @@ private slots:
         QCOMPARE(QFileInfo(file).isDir(), folderExists);
         QCOMPARE(app_->messages.calls.size(), size_t(1));
         QCOMPARE(app_->messages.calls[0].text, QStringLiteral("导出失败：无法写入文件 ") + file);
+        QCOMPARE(app_->messages.calls[0].title, QStringLiteral("提示"));
+    }
+
+    // A name that code page 936 cannot hold is not written as its look-alike
+    // with "?" (a name Windows refuses), and the look-alike's file is left alone.
+    void aNameOutsideTheCodePageWritesNothing_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("PDF") << "PDF";
+        QTest::newRow("JPG") << "JPG";
+        QTest::newRow("TIF") << "TIF";
+    }
+    void aNameOutsideTheCodePageWritesNothing()
+    {
+        QFETCH(QString, format);
+        const QString lookalike = out(QStringLiteral("a?o.") + format);
+        QVERIFY(testsupport::writeFileBytes(lookalike, "unrelated"));
+        exportAs(format, out(QStringLiteral("año.") + format));
+        QCOMPARE(testsupport::fileBytes(lookalike), QByteArray("unrelated"));
+        QCOMPARE(QDir(outDir_).entryList(QDir::Files), QStringList{QFileInfo(lookalike).fileName()});
+        QCOMPARE(app_->messages.calls.size(), size_t(1));
+        QCOMPARE(app_->messages.calls[0].text,
+                 QStringLiteral("导出失败：无法写入文件 ") + out(QStringLiteral("a\uFFFDo.") + format));
+        QCOMPARE(app_->messages.calls[0].flags, 0);
         QCOMPARE(app_->messages.calls[0].title, QStringLiteral("提示"));
     }
 };

@@ -15,15 +15,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QHash>
 #include <QMimeData>
-#include <QRandomGenerator>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 #include <qrcodegen.hpp>
-#include <sys/stat.h>
 
 using namespace tessaron;
 
@@ -31,10 +32,7 @@ namespace {
 
 GbkText gbk(const QString& s) { return platform::fromUnicode(s); }
 using testsupport::encodedImage;
-using testsupport::hugeBmp;
-using testsupport::hugeGif;
 using testsupport::hugeJpeg;
-using testsupport::hugeTif;
 using testsupport::shownMessage;
 
 } // namespace
@@ -153,30 +151,36 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("code");
-        QTest::newRow("SCAN.JPG") << "SCAN.JPG" << 3;
-        QTest::newRow("bmp") << "/a/b.bmp" << 1;
-        QTest::newRow("Gif") << "c.Gif" << 2;
-        QTest::newRow("TiF") << "d.TiF" << 6;
-        QTest::newRow("GBK path") << "C:\\图片\\二维码.jpg" << 3;
-        QTest::newRow("png") << "photo.PNG" << 0;
-        QTest::newRow("jpeg") << "scan.jpeg" << 0;
-        QTest::newRow("tiff") << "scan.tiff" << 0;
-        QTest::newRow("no dot") << "jpg" << 0;
-        QTest::newRow("trailing blank") << "x.jpg " << 0;
-        QTest::newRow("empty") << "" << 0;
+        QTest::addColumn<int>("renderCode");
+        QTest::newRow("SCAN.JPG") << "SCAN.JPG" << 3 << 3;
+        QTest::newRow("bmp") << "/a/b.bmp" << 1 << 0;
+        QTest::newRow("Gif") << "c.Gif" << 2 << 0;
+        QTest::newRow("TiF") << "d.TiF" << 6 << 6;
+        QTest::newRow("GBK path") << "C:\\图片\\二维码.jpg" << 3 << 3;
+        QTest::newRow("png") << "photo.PNG" << 0 << 0;
+        QTest::newRow("jpeg") << "scan.jpeg" << 0 << 0;
+        QTest::newRow("tiff") << "scan.tiff" << 0 << 0;
+        QTest::newRow("no dot") << "jpg" << 0 << 0;
+        QTest::newRow("trailing blank") << "x.jpg " << 0 << 0;
+        QTest::newRow("empty") << "" << 0 << 0;
     }
     void formatCodes()
     {
         QFETCH(QString, path);
         QFETCH(int, code);
+        QFETCH(int, renderCode);
         QCOMPARE(pictureFormatCode(gbk(path)), code);
+        QCOMPARE(renderFormatCode(gbk(path)), renderCode);
     }
 
     void fileNames()
     {
-        QCOMPARE(workingCopyName("abc", 1234),
+        QCOMPARE(workingFileName("abc", 1234),
                  QByteArray("C:\\Program Files\\Vembrix\\Tessaron3.0\\900150983CD24FB0D6963F7D28E17F721234.jpg"));
         QCOMPARE(captureFileName(4294967295u), QByteArray("C:\\Program Files\\Vembrix\\Tessaron3.0\\4294967295.jpg"));
+        QCOMPARE(exportRenderName("abc", QDateTime(QDate(2026, 12, 31), QTime(8, 15, 36)), ".TIF"),
+                 gbk(QStringLiteral("C:\\Program Files\\Vembrix\\Tessaron3.0\\900150983CD24FB0D6963F7D28E17F72"
+                                    "2026年12月31日8时15分36秒.TIF")));
     }
 
     void endings_data()
@@ -300,6 +304,36 @@ private slots:
         QCOMPARE(prefix->installFolderEntries(), components());
     }
 
+    // A name that code page 936 cannot hold names no file, not the file of the
+    // look-alike name with "?" in its place.
+    void aNameOutsideTheCodePage_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("open dialog") << false;
+        QTest::newRow("dropped") << true;
+    }
+    void aNameOutsideTheCodePage()
+    {
+        QFETCH(bool, dropped);
+        installComponents();
+        testsupport::DialogRecorder dialogs;
+        const QString chosen = picture(QStringLiteral("año.jpg"), testsupport::symbolImage("chosen", 1), "jpg");
+        picture(QStringLiteral("a?o.jpg"), testsupport::symbolImage("look-alike", 1), "jpg");
+        setBefore();
+        const QByteArray original = w->图片框原->picture(), preview = w->图片框后->picture();
+        dialogs.answers = {chosen};
+
+        if (dropped)
+            QVERIFY(dropOnWindow({QUrl::fromLocalFile(chosen)}));
+        else
+            w->打开->trigger();
+
+        QCOMPARE(shown(), QStringList{shownMessage(QStringLiteral("图像错误！"), 64)});
+        verifyBefore(original, preview);
+        QCOMPARE(platform::toUnicode(currentPicturePath), pictures + QStringLiteral("/a\uFFFDo.jpg"));
+        QCOMPARE(prefix->installFolderEntries(), components());
+    }
+
     void statusMessages_data()
     {
         QTest::addColumn<int>("status");
@@ -348,7 +382,7 @@ private slots:
             white.fill(Qt::white);
             OpenPicture(*w, gbk(picture(QStringLiteral("white.bmp"), white, "bmp")));
         } else {
-            const GbkText copy = workingCopyName(kind.toLatin1(), 1);
+            const GbkText copy = workingFileName(kind.toLatin1(), 1);
             if (kind == QLatin1String("garbage") || kind == QLatin1String("locked"))
                 QVERIFY(platform::writeFile(copy, QByteArray(4096, 'x')));
             else if (kind == QLatin1String("huge"))
@@ -486,70 +520,60 @@ private slots:
         }
     }
 
+    // Each bad picture is opened in a process of its own, so that a crash is
+    // seen as a failure: it ends in its one message, the process lives, and
+    // nothing is left in the install folder. bench_intake times them.
     void badInput_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");  // empty: the image error or any decode status message
         const QString imageError = shownMessage(QStringLiteral("图像错误！"), 64);
-        QTest::newRow("zero length") << "empty.jpg" << imageError;
-        QTest::newRow("corrupt bmp") << "corrupt.bmp" << imageError;
-        QTest::newRow("corrupt gif") << "corrupt.gif" << imageError;
-        QTest::newRow("truncated jpg") << "truncated.jpg" << QString();
-        QTest::newRow("huge jpg") << "huge.jpg" << imageError;
-        QTest::newRow("huge bmp") << "huge.bmp" << imageError;
-        QTest::newRow("huge gif") << "huge.gif" << imageError;
-        QTest::newRow("huge tif") << "huge.tif" << imageError;
-        QTest::newRow("vanished") << "vanished.jpg" << imageError;
-        QTest::newRow("folder") << "folder.jpg" << imageError;
-        QTest::newRow("fifo") << "fifo.jpg" << imageError;
+        const QString otherKind = shownMessage(QStringLiteral("不支持此格式！"), 64);
+        const QString noSymbol = shownMessage(QStringLiteral("没有找到二维码"), 64);
+        const QHash<QString, QString> messages{
+            {"truncated.jpg", QString()},
+            {"wide.bmp", noSymbol},
+            {"tall.gif", noSymbol},
+            {"white.bmp", noSymbol},
+            {"photo.PNG", otherKind},
+            {"scan.jpeg", otherKind},
+            {"scan.tiff", otherKind},
+            {"over.jpg", shownMessage(QStringLiteral("文件不能大于100M"), 0)},
+        };
+        for (const QString& name : testsupport::badPictureNames())
+            QTest::newRow(qPrintable(name)) << name << messages.value(name, imageError);
     }
     void badInput()
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
         installComponents();
-        QRandomGenerator rng(7);
-        QByteArray noise(5000, '\0');
-        for (char& c : noise)
-            c = char(rng.bounded(256));
-        QString path = pictures + u'/' + name;
-        if (name == QLatin1String("empty.jpg"))
-            file(name, QByteArray());
-        else if (name == QLatin1String("corrupt.bmp"))
-            file(name, "BM" + noise);
-        else if (name == QLatin1String("corrupt.gif"))
-            file(name, "GIF89a" + noise);
-        else if (name == QLatin1String("truncated.jpg")) {
-            const QByteArray whole = encodedImage(testsupport::symbolImage("truncated", 1, 0, 6), "jpg");
-            file(name, whole.left(whole.size() / 3));
-        } else if (name == QLatin1String("huge.jpg"))
-            file(name, hugeJpeg());
-        else if (name == QLatin1String("huge.bmp"))
-            file(name, hugeBmp());
-        else if (name == QLatin1String("huge.tif"))
-            file(name, hugeTif());
-        else if (name == QLatin1String("huge.gif"))
-            file(name, hugeGif());
-        else if (name == QLatin1String("folder.jpg"))
-            QDir().mkpath(path);
-        else if (name == QLatin1String("fifo.jpg"))
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        w->编辑框数据->setGbkText("before");
+        const QString path = testsupport::makeBadPicture(name, pictures);
+        const QString log = prefix->root() + QStringLiteral("/messages.log");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TESSARON_MSGBOX_LOG"), log);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-picture"), path});
+        QVERIFY(child.waitForFinished(60000));
 
-        OpenPicture(*w, gbk(path));
-
-        QCOMPARE(messages->calls.size(), size_t(1));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList shown = testsupport::shownMessages(testsupport::loggedMessages(log));
+        QCOMPARE(shown.size(), 1);
         if (message.isEmpty()) {
             QStringList allowed{shownMessage(QStringLiteral("图像错误！"), 64)};
-            for (int s = 1; s <= 7; ++s) {
+            for (int s = DecodeNoSymbol; s <= DecodeOtherFailure; ++s) {
                 const StatusMessage m = decodeStatusMessage(s);
                 allowed << shownMessage(platform::toUnicode(m.text), m.flags);
             }
-            QVERIFY2(allowed.contains(shown().front()), qPrintable(shown().front()));
+            QVERIFY2(allowed.contains(shown.front()), qPrintable(shown.front()));
         } else {
-            QCOMPARE(shown(), QStringList{message});
+            QCOMPARE(shown.front(), message);
         }
-        QCOMPARE(w->编辑框数据->gbkText(), QByteArray("before"));
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("before"));  // the data box
         QCOMPARE(prefix->installFolderEntries(), components());
     }
 
@@ -618,5 +642,28 @@ private slots:
     }
 };
 
-QTEST_MAIN(IntakeTest)
+// The child of badInput: opens one picture in a main window of the prefix it
+// was given and writes what the data box holds afterwards.
+int openPictureInChild(const QString& path)
+{
+    MainWindow w;
+    for (int i = 0; i <= 40; ++i)
+        w.组合框版本->addItem(QString::number(i));
+    w.编辑框数据->setGbkText("before");
+    OpenPicture(w, platform::hostNameText(path));
+    std::fwrite(w.编辑框数据->gbkText().constData(), 1, size_t(w.编辑框数据->gbkText().size()), stdout);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (argc == 3 && qstrcmp(argv[1], "--open-picture") == 0)
+        return openPictureInChild(QString::fromLocal8Bit(argv[2]));
+    IntakeTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_intake.moc"

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
@@ -101,6 +102,7 @@ class TestLifecycle : public QObject {
 private slots:
     void endsAtOnceWithCodeZero_data();
     void endsAtOnceWithCodeZero();
+    void noDriveC_data();
     void noDriveC();
 };
 
@@ -154,21 +156,34 @@ void TestLifecycle::endsAtOnceWithCodeZero()
     QCOMPARE(prefix.installFolderEntries(), (QStringList{"gregn6.dll", "quelt.dll"}));
 }
 
+void TestLifecycle::noDriveC_data()
+{
+    QTest::addColumn<QString>("prefix");   // below the temporary folder
+    QTest::addColumn<QString>("blocker");  // a file made there first
+    QTest::newRow("the prefix cannot be made") << "file/prefix" << "file";
+    QTest::newRow("a file in the drive's place") << "prefix" << "prefix/drive_c";
+}
+
 void TestLifecycle::noDriveC()
 {
+    QFETCH(QString, prefix);
+    QFETCH(QString, blocker);
     QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(blocker)).path()));
     {
-        QFile blocker(dir.filePath(QStringLiteral("file")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QFile f(dir.filePath(blocker));
+        QVERIFY(f.open(QIODevice::WriteOnly));
     }
     const QString log = dir.filePath(QStringLiteral("messages.log"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TESSARON_PREFIX"), dir.filePath(QStringLiteral("file/prefix")));
+    env.insert(QStringLiteral("TESSARON_PREFIX"), dir.filePath(prefix));
     env.insert(QStringLiteral("TESSARON_MSGBOX_LOG"), log);
+    // A start-up that wrongly goes on ends at once instead of waiting for the user.
+    env.insert(QString::fromLatin1(ScenarioVariable), QStringLiteral("exit-menu"));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(testsupport::builtProgram(), {});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-main-program")});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
@@ -178,9 +193,17 @@ void TestLifecycle::noDriveC()
                  QStringLiteral("本软件不支持在您的操作系统上运行，因为您的磁盘【 C: 】不存在。"), 16,
                  QStringLiteral("运行出错！"))});
     // Nothing created: no folder, no file, no registration.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList{"file", "messages.log"}));
-    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("file"))).size(), 0);
+    QDirIterator all(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList entries;
+    while (all.hasNext())
+        entries << QDir(dir.path()).relativeFilePath(all.next());
+    entries.sort();
+    QStringList expected{blocker, QStringLiteral("messages.log")};
+    if (blocker.contains(u'/'))
+        expected << QFileInfo(blocker).path();
+    expected.sort();
+    QCOMPARE(entries, expected);
+    QCOMPARE(QFileInfo(dir.filePath(blocker)).size(), 0);
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,50 @@
+#pragma once
+// What the main converter's handlers share and needs no widget: the names of
+// the temporary files in the install folder, the picture format codes by a
+// name's ending, the decoding of a picture's first symbol with the crop to it,
+// and the message titled "提示".
+#include "app/startup/globals.h"
+#include "decode/quelt.h"
+#include "platform/image.h"
+#include "platform/text.h"
+
+#include <QDateTime>
+#include <QPoint>
+
+namespace tessaron {
+
+// The working copy of a picture taken in, and the preview render: the digest of
+// the content's bytes, the tick count, ".jpg".
+GbkText workingFileName(const QByteArray& content, quint32 tick);
+// The export render: the digest of the data text's bytes, the date and time, the ending.
+GbkText exportRenderName(const QByteArray& dataText, const QDateTime& when, const char* ending);
+// The screen capture: the tick count alone, ".jpg".
+GbkText captureFileName(quint32 tick);
+
+// Format codes by a name's last four characters, without regard to case; any
+// other ending gives 0. A picture taken in: ".bmp" 1, ".gif" 2, ".jpg" 3,
+// ".tif" 6. A render: ".jpg" 3, ".tif" 6.
+int pictureFormatCode(const GbkText& path);
+int renderFormatCode(const GbkText& path);
+
+// The first symbol of a decoding: its text, level code and version, and the
+// opposite corners p0 and p2 that a picture is cropped to.
+struct FirstSymbol {
+    GbkText text;
+    int32_t level = 0;
+    int32_t version = 0;
+    QPoint p0, p2;
+};
+
+// Decodes a picture file; on success first holds its first symbol. A success
+// without one counts as an unknown failure.
+DecodeStatus decodeFirstSymbol(const GbkText& path, FirstSymbol& first);
+
+// Crops the image in place to the symbol and encodes it in the format code's
+// kind (empty when nothing is left).
+QByteArray cropToSymbol(platform::ImageObject& image, const FirstSymbol& symbol, int formatCode);
+
+// Shows a message titled "提示" without an owner window.
+void showTip(const GbkText& text, int flags);
+
+} // namespace tessaron
