@@ -506,11 +506,11 @@ QString makeBadPicture(const QString& name, const QString& folder)
     else if (kind == QLatin1String("png") || kind == QLatin1String("bmp"))
         write(encodedImage(symbol, kind.toLatin1().constData()));
     else if (name == QLatin1String("wide.bmp")) {
-        QImage wide(8000, 1, QImage::Format_RGB32);
+        QImage wide(60000, 1, QImage::Format_RGB32);
         wide.fill(Qt::white);
         saveImage(wide, path, "bmp");
     } else if (name == QLatin1String("tall.gif")) {
-        QImage tall(1, 8000, QImage::Format_RGB32);
+        QImage tall(1, 60000, QImage::Format_RGB32);
         tall.fill(Qt::black);
         saveImage(tall, path, "gif");
     } else if (name == QLatin1String("white.bmp")) {
