@@ -33,7 +33,8 @@ private:
 };
 
 // Runs fn on the user-interface thread now, or, while a held wait runs there,
-// once the outermost one has ended. Held calls run in the order they came.
+// once the outermost one has ended. The calls one wait held run in the order
+// they came.
 void runOutsideHeldWaits(std::function<void()> fn);
 
 // How a control raises an event for the program: now, or once the held waits
