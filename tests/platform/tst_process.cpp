@@ -1,4 +1,5 @@
-// Running a command line and waiting for it; clean-up routines at the end.
+// Running a command line and waiting for it, with what the wait holds back;
+// clean-up routines at the end.
 #include "platform/droptarget.h"
 #include "platform/heldwait.h"
 #include "platform/paths.h"
