@@ -1,4 +1,5 @@
 #include "droptarget.h"
+#include "heldwait.h"
 #include "paths.h"
 
 #include <QDragEnterEvent>
@@ -51,8 +52,10 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event)
         for (const QUrl& url : e->mimeData()->urls())
             if (url.isLocalFile())
                 names << url.toLocalFile();
+        // Taken now; a wait that holds the program's handlers hands the names
+        // over once it has ended.
         e->acceptProposedAction();
-        emit filesDropped(joinNames(names));
+        raiseOutsideHeldWaits(this, [this, text = joinNames(names)] { emit filesDropped(text); });
         return true;
     }
     default:

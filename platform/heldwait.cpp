@@ -97,4 +97,14 @@ void runOutsideHeldWaits(std::function<void()> fn)
         fn();
 }
 
+void raiseOutsideHeldWaits(QObject* source, std::function<void()> raise)
+{
+    if (heldDepth == 0)
+        return raise();
+    runOutsideHeldWaits([source = QPointer<QObject>(source), raise = std::move(raise)] {
+        if (source)
+            raise();
+    });
+}
+
 } // namespace platform

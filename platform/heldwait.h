@@ -1,8 +1,10 @@
 #pragma once
 // A wait that holds the user-interface thread the way a busy thread would: the
-// windows go on repainting and timers run, but no user input is taken and a
-// window closed meanwhile is closed once the wait has ended. Calls handed to
-// the user-interface thread meanwhile (postToUiThread) run after it too.
+// windows go on repainting and the layer's own work (processes, replies) goes
+// on, but no user input is taken and none of the program's handlers runs. A
+// window closed meanwhile is closed once the wait has ended; calls handed to
+// the user-interface thread (postToUiThread) and the events the controls
+// raise for the program (raiseOutsideHeldWaits) run after it too.
 #include <QEventLoop>
 
 #include <functional>
@@ -31,7 +33,12 @@ private:
 };
 
 // Runs fn on the user-interface thread now, or, while a held wait runs there,
-// once the outermost one has ended.
+// once the outermost one has ended. The calls one wait held run in the order
+// they came.
 void runOutsideHeldWaits(std::function<void()> fn);
+
+// How a control raises an event for the program: now, or once the held waits
+// have ended, and then only if the control still exists.
+void raiseOutsideHeldWaits(QObject* source, std::function<void()> raise);
 
 } // namespace platform

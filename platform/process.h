@@ -22,9 +22,9 @@ QString hostProgram(const QString& programName);
 
 // Runs a command line and returns when the program has ended, with its exit
 // code (-1 when it could not be started or crashed). The arguments are passed
-// as written: program paths stay program paths. Meanwhile the windows go on
-// repainting and timers run, but no user input is taken; a window closed in
-// that time is closed once the program has ended.
+// as written: program paths stay program paths. On the user-interface thread
+// it is a held wait (platform/heldwait.h): the windows go on repainting, but
+// no user input is taken and the program's handlers run once it has ended.
 int runCommandLineAndWait(const GbkText& commandLine);
 
 // Registers a routine that runs once when the process ends, however it ends:

@@ -1,4 +1,5 @@
 #include "widgets.h"
+#include "heldwait.h"
 #include "image.h"
 
 #include <QFontDatabase>
@@ -53,8 +54,10 @@ void PictureBox::setPicture(const QByteArray& bytes)
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton)
-        emit leftButtonReleased(int(e->position().x()), int(e->position().y()), modifierState(e->modifiers()));
+    if (e->button() == Qt::LeftButton) {
+        const int x = int(e->position().x()), y = int(e->position().y()), keys = modifierState(e->modifiers());
+        raiseOutsideHeldWaits(this, [this, x, y, keys] { emit leftButtonReleased(x, y, keys); });
+    }
     QLabel::mouseReleaseEvent(e);
 }
 
@@ -74,8 +77,11 @@ SpinControl::SpinControl(QWidget* parent) : QWidget(parent)
         b->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(b);
     }
-    connect(down, &QToolButton::clicked, this, [this] { emit pressed(-1); });
-    connect(up, &QToolButton::clicked, this, [this] { emit pressed(1); });
+    auto raisePressed = [this](int direction) {
+        raiseOutsideHeldWaits(this, [this, direction] { emit pressed(direction); });
+    };
+    connect(down, &QToolButton::clicked, this, [raisePressed] { raisePressed(-1); });
+    connect(up, &QToolButton::clicked, this, [raisePressed] { raisePressed(1); });
 }
 
 int virtualKeyCode(int k)
@@ -184,8 +190,15 @@ void DataEdit::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
     // A menu or list opening over the window does not take the caret away.
-    if (e->reason() != Qt::PopupFocusReason)
-        emit lostFocus();
+    if (e->reason() == Qt::PopupFocusReason || lostFocusHeld_)
+        return;
+    // Held by a wait, the event is raised afterwards if the focus is still away.
+    lostFocusHeld_ = true;
+    raiseOutsideHeldWaits(this, [this] {
+        lostFocusHeld_ = false;
+        if (!hasFocus())
+            emit lostFocus();
+    });
 }
 
 void DataEdit::insertFromMimeData(const QMimeData* source)

@@ -74,6 +74,7 @@ private:
     bool roomFor(const QString& insert) const;
     QString fitting(const QString& insert) const;
     int limit_ = 0;
+    bool lostFocusHeld_ = false;  // a lost-focus event waits for a held wait's end
     GbkText setText_;   // the text the program set last
     QString setPlain_;  // and the box's content it became
 };

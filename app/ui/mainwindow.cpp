@@ -2,6 +2,7 @@
 
 #include "app/handlers.h"
 #include "app/ui/programicon.h"
+#include "platform/heldwait.h"
 #include "platform/window.h"
 
 #include <QAction>
@@ -167,7 +168,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);
-    UpdateBalloonAnchor(*this);
+    platform::raiseOutsideHeldWaits(this, [this] { UpdateBalloonAnchor(*this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* e)

@@ -1,18 +1,27 @@
-// Running a command line and waiting for it; clean-up routines at the end.
+// Running a command line and waiting for it, with what the wait holds back;
+// clean-up routines at the end.
+#include "platform/droptarget.h"
+#include "platform/heldwait.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/widgets.h"
 #include "platform/window.h"
 #include "testsupport.h"
 
 #include <QFile>
+#include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -73,6 +82,31 @@ protected:
     }
 };
 
+// A command that runs until step, called every few milliseconds meanwhile,
+// returns true. Then a call is handed over to run once the held wait has
+// ended: when heldCallsRan is true, whatever the wait held back has run.
+class HeldCommand {
+public:
+    int run(const std::function<bool()>& step)
+    {
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!step())
+                return;
+            tick.stop();
+            platform::runOutsideHeldWaits([this] { heldCallsRan = true; });
+            QFile(go).open(QIODevice::WriteOnly);
+        });
+        tick.start();
+        return platform::runCommandLineAndWait(
+            platform::fromUnicode(quoted(self()) + " --child wait-for-file " + quoted(go)));
+    }
+    bool heldCallsRan = false;
+};
+
 } // namespace
 
 class TestProcess : public QObject {
@@ -86,6 +120,11 @@ private slots:
     void unknownProgram();
     void regsvr32IsTheToolBesideTheProgram();
     void waitRepaintsAndHoldsCloses();
+    void focusLossWaitsForTheCommand_data();
+    void focusLossWaitsForTheCommand();
+    void dropWaitsForTheCommand();
+    void clickWaitsForTheCommand_data();
+    void clickWaitsForTheCommand();
     void cleanupRunsOnce_data();
     void cleanupRunsOnce();
 };
@@ -198,6 +237,155 @@ void TestProcess::waitRepaintsAndHoldsCloses()
     QVERIFY(w.isVisible());
     QTRY_COMPARE(w.closes, 1);  // the held close comes through afterwards
     QVERIFY(!w.isVisible());
+}
+
+void TestProcess::focusLossWaitsForTheCommand_data()
+{
+    QTest::addColumn<bool>("toAnotherWindow");
+    QTest::addColumn<bool>("comesBack");
+    QTest::newRow("another control") << false << false;
+    QTest::newRow("another window") << true << false;
+    QTest::newRow("away and back") << true << true;
+}
+
+// The box's lost-focus event is held until the command has ended, and then
+// raised only if the focus is still away.
+void TestProcess::focusLossWaitsForTheCommand()
+{
+    QFETCH(bool, toAnotherWindow);
+    QFETCH(bool, comesBack);
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* edit = new platform::DataEdit(&w);
+    auto* other = new QPushButton(QStringLiteral("x"), &w);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    platform::showSettled(&w);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QWidget second;
+    second.resize(100, 50);
+    QSignalSpy lost(edit, &platform::DataEdit::lostFocus);
+
+    int lostDuringTheWait = -1;
+    enum { MoveAway, Away, Back } phase = MoveAway;
+    HeldCommand command;
+    const int code = command.run([&] {
+        switch (phase) {
+        case MoveAway:
+            if (toAnotherWindow) {
+                second.show();
+                second.activateWindow();
+            } else {
+                other->setFocus();
+            }
+            phase = Away;
+            return false;
+        case Away:
+            if (edit->hasFocus())
+                return false;
+            if (comesBack) {
+                w.activateWindow();
+                phase = Back;
+                return false;
+            }
+            break;
+        case Back:
+            if (!edit->hasFocus())
+                return false;
+            break;
+        }
+        lostDuringTheWait = lost.count();
+        return true;
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(lostDuringTheWait, 0);
+    QTRY_VERIFY(command.heldCallsRan);
+    QCOMPARE(lost.count(), comesBack ? 0 : 1);
+}
+
+// A drop during the command is taken, and its names reach the handler once
+// the command has ended.
+void TestProcess::dropWaitsForTheCommand()
+{
+    QWidget w;
+    w.resize(200, 100);
+    platform::DropTarget target;
+    QVERIFY(target.registerWindow(&w));
+    platform::showSettled(&w);
+    QSignalSpy dropped(&target, &platform::DropTarget::filesDropped);
+    const QStringList files{QStringLiteral("/pictures/a b.jpg"), QStringLiteral("/pictures/c.bmp")};
+
+    bool accepted = false;
+    int droppedDuringTheWait = -1;
+    HeldCommand command;
+    const int code = command.run([&] {
+        // As the window system hands a drop to the window.
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])});
+        QWindow* window = w.windowHandle();
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(QPoint(60, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        QDropEvent drop(QPointF(60, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        accepted = enter.isAccepted() && move.isAccepted() && drop.isAccepted();
+        droppedDuringTheWait = dropped.count();
+        return true;
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(accepted);
+    QCOMPARE(droppedDuringTheWait, 0);
+    QTRY_VERIFY(command.heldCallsRan);
+    QCOMPARE(dropped.count(), 1);
+    QCOMPARE(dropped[0][0].value<GbkText>(), platform::DropTarget::joinNames(files));
+}
+
+void TestProcess::clickWaitsForTheCommand_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::newRow("picture box") << "picture" << QByteArray(SIGNAL(leftButtonReleased(int, int, int)))
+                                 << QVariantList{7, 9, 1};
+    QTest::newRow("spin control") << "spin" << QByteArray(SIGNAL(pressed(int))) << QVariantList{1};
+}
+
+// A click that reaches a control during the command raises its event once
+// the command has ended.
+void TestProcess::clickWaitsForTheCommand()
+{
+    QFETCH(QString, control);
+    QFETCH(QByteArray, signal);
+    QFETCH(QVariantList, arguments);
+    QWidget w;
+    w.resize(200, 100);
+    auto* picture = new platform::PictureBox(&w);
+    picture->setGeometry(0, 0, 100, 100);
+    auto* spin = new platform::SpinControl(&w);
+    spin->setGeometry(100, 0, 44, 22);
+    platform::showSettled(&w);
+    QObject* source = control == QLatin1String("picture") ? static_cast<QObject*>(picture) : spin;
+    QSignalSpy raised(source, signal.constData());
+
+    int raisedDuringTheWait = -1;
+    HeldCommand command;
+    const int code = command.run([&] {
+        if (source == picture)
+            QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, QPoint(7, 9));
+        else
+            QTest::mouseClick(spin->findChild<QToolButton*>(QStringLiteral("up")), Qt::LeftButton);
+        raisedDuringTheWait = raised.count();
+        return true;
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(raisedDuringTheWait, 0);
+    QTRY_VERIFY(command.heldCallsRan);
+    QCOMPARE(raised.count(), 1);
+    QCOMPARE(raised[0], arguments);
 }
 
 void TestProcess::cleanupRunsOnce_data()

@@ -11,12 +11,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tessaron;
 
@@ -36,6 +41,8 @@ private slots:
     void laterStartKeepsWhatIsThere_data();
     void laterStartKeepsWhatIsThere();
     void registerMenuReplacesTheEngine();
+    void focusTakenDuringRegistrationRendersAfterIt();
+    void moveDuringRegistrationIsHandledAfterIt();
     void createdWindowState();
     void clientAreaWhateverTheMenuBar_data();
     void clientAreaWhateverTheMenuBar();
@@ -45,6 +52,8 @@ private:
     // Messages that child processes (regsvr32) showed.
     std::vector<platform::MessageBoxCall> childMessages() const { return testsupport::loggedMessages(log_); }
     void checkRegistrationMessage(const platform::MessageBoxCall& m) const;
+    void registerWhileTheMessageIsUp(MainWindow& w, const std::function<bool()>& step);
+    void startWithData(MainWindow& w);
     std::unique_ptr<testsupport::TestPrefix> prefix_;
     QString log_;
 };
@@ -149,6 +158,117 @@ void TestStartup::registerMenuReplacesTheEngine()
     // Without an existence test: it writes and registers every time.
     w.注册组件->trigger();
     QCOMPARE(childMessages().size(), before + 2);
+}
+
+// Chooses 注册组件 while regsvr32's message stays up, as it does until the user
+// closes it: the message is logged through a pipe that is opened for reading
+// only once step, called every few milliseconds meanwhile, returns true.
+void TestStartup::registerWhileTheMessageIsUp(MainWindow& w, const std::function<bool()>& step)
+{
+    const QString pipe = prefix_->root() + QStringLiteral("/message-pipe");
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    qputenv("TESSARON_MSGBOX_LOG", pipe.toUtf8());
+    int reader = -1;
+    bool stepDone = false;
+    const QDeadlineTimer bound(60000);  // a failing step ends the wait all the same
+    QTimer tick;
+    tick.setInterval(5);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        stepDone = step();
+        if (!stepDone && !bound.hasExpired())
+            return;
+        tick.stop();
+        reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    });
+    tick.start();
+    w.注册组件->trigger();
+    tick.stop();
+    qputenv("TESSARON_MSGBOX_LOG", log_.toUtf8());
+    QVERIFY(reader >= 0);
+    QByteArray message;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+        message.append(buffer, n);
+    ::close(reader);
+    QFile log(log_);
+    QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Append));
+    log.write(message);
+    QVERIFY(stepDone);
+}
+
+// The window after start-up, with data in the data box and the focus there.
+void TestStartup::startWithData(MainWindow& w)
+{
+    platform::showSettled(&w);
+    OnMainWindowCreated(w);
+    w.编辑框数据->setGbkText("HELD BY REGSVR32");
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.编辑框数据->setFocus();
+    QTRY_VERIFY(w.编辑框数据->hasFocus());
+}
+
+// regsvr32's message takes the focus from the data box: the box's lost-focus
+// render runs once the registration has ended, not inside it.
+void TestStartup::focusTakenDuringRegistrationRendersAfterIt()
+{
+    if (testsupport::builtReportEngine().isEmpty() || testsupport::builtDecoderLibrary().isEmpty())
+        QSKIP("rendering needs both component libraries");
+    testsupport::MessageRecorder recorder;
+    MainWindow w;
+    startWithData(w);
+    const size_t before = childMessages().size();
+
+    QWidget message;  // in the place of regsvr32's message window
+    message.resize(300, 100);
+    bool renderedDuringTheWait = true;
+    registerWhileTheMessageIsUp(w, [&] {
+        if (!message.isVisible()) {
+            message.show();
+            message.activateWindow();
+            return false;
+        }
+        if (w.编辑框数据->hasFocus())
+            return false;
+        renderedDuringTheWait = w.图片框后->hasPicture();
+        return true;
+    });
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!renderedDuringTheWait);
+    QVERIFY(!w.图片框后->hasPicture());  // nothing rendered inside 注册组件
+    QTRY_VERIFY(w.图片框后->hasPicture());  // the focus is still away: the render follows
+    QVERIFY(recorder.calls.empty());
+    QCOMPARE(prefix_->installFolderEntries(), (QStringList{"gregn6.dll", "quelt.dll"}));
+    const auto messages = childMessages();
+    QCOMPARE(messages.size(), before + 1);
+    checkRegistrationMessage(messages.back());
+}
+
+// The window moved while regsvr32's message is up: the balloon anchor follows
+// once the registration has ended.
+void TestStartup::moveDuringRegistrationIsHandledAfterIt()
+{
+    testsupport::MessageRecorder recorder;
+    MainWindow w;
+    startWithData(w);
+    UpdateBalloonAnchor(w);
+    const BalloonAnchor before = balloonAnchor;
+    const QPoint to = w.pos() + QPoint(40, 30);
+
+    BalloonAnchor duringTheWait{-1, -1};
+    registerWhileTheMessageIsUp(w, [&] {
+        if (w.pos() != to) {
+            w.move(to);
+            return false;
+        }
+        duringTheWait = balloonAnchor;
+        return true;
+    });
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(QPoint(duringTheWait.x, duringTheWait.y), QPoint(before.x, before.y));
+    QCOMPARE(QPoint(balloonAnchor.x, balloonAnchor.y), QPoint(before.x, before.y));
+    QTRY_COMPARE(QPoint(balloonAnchor.x, balloonAnchor.y), QPoint(before.x + 40, before.y + 30));
+    QVERIFY(recorder.calls.empty());
 }
 
 void TestStartup::createdWindowState()
