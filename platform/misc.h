@@ -12,6 +12,10 @@ quint32 tickCount();
 // Waits ms milliseconds while the window system goes on processing events.
 void wait(int ms);
 
+// Waits ms milliseconds while the windows repaint and timers run; what the
+// user does meanwhile reaches the windows once the wait is over.
+void waitWithoutInput(int ms);
+
 // The platform's text of a date-time value, usable in a file name:
 // "2026年12月31日8时15分36秒" (GBK).
 GbkText dateTimeText(const QDateTime& t);

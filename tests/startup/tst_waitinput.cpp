@@ -1,5 +1,6 @@
-// Under a real X server: a click made while a command runs does not reach
-// the window until the command has ended.
+// Under a real X server: a click made while a command runs, or during a pause
+// that takes no input, does not reach the window until the wait has ended.
+#include "platform/misc.h"
 #include "platform/process.h"
 #include "platform/window.h"
 
@@ -12,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -36,12 +39,17 @@ class TestWaitInput : public QObject {
     Q_OBJECT
 private slots:
     void clickWaitsForTheCommand();
+    void clickWaitsForThePause();
+private:
+    void clickHeldDuring(const std::function<void(std::function<void()>& held)>& waitFor);
 };
 
-void TestWaitInput::clickWaitsForTheCommand()
+// Runs waitFor, which says in held what ends it once the click is held. Meanwhile: click the
+// button, then move the window. The move reaches the window after the click in
+// the same stream of events, so once it is seen, the click has arrived too and
+// is being held.
+void TestWaitInput::clickHeldDuring(const std::function<void(std::function<void()>&)>& waitFor)
 {
-    QTemporaryDir dir;
-    const QString go = dir.filePath(QStringLiteral("go"));
     Window w;
     w.setGeometry(0, 0, 200, 100);
     auto* button = new QPushButton(QStringLiteral("x"), &w);
@@ -51,30 +59,50 @@ void TestWaitInput::clickWaitsForTheCommand()
     platform::showSettled(&w);
     QVERIFY(w.windowHandle()->isExposed());
 
-    // During the command: click the button, then move the window. The move
-    // reaches the window after the click in the same stream of events, so
-    // once it is seen, the click has arrived too and is being held.
     const QString id = QString::number(w.winId());
     int clicksWhileWaiting = -1;
+    bool moved = false;
     QTimer tick;
     tick.setInterval(5);
     bool sent = false;
+    std::function<void()> held;
     connect(&tick, &QTimer::timeout, this, [&] {
         if (!sent) {
             sent = true;
             xdotool({"mousemove", "--window", id, "100", "50", "click", "1", "windowmove", id, "40", "30"});
         } else if (w.lastMove == QPoint(40, 30)) {
             tick.stop();
+            moved = true;
             clicksWhileWaiting = clicks;
-            QFile(go).open(QIODevice::WriteOnly);
+            held();
         }
     });
     tick.start();
-    const QString self = QCoreApplication::applicationFilePath();
-    QCOMPARE(platform::runCommandLineAndWait(platform::fromUnicode(u'"' + self + "\" --wait-for-file \"" + go + u'"')), 0);
+    waitFor(held);
+    QVERIFY(moved);
     QCOMPARE(clicksWhileWaiting, 0);
     QCOMPARE(clicks, 0);
-    QTRY_COMPARE(clicks, 1);  // delivered once the command has ended
+    QTRY_COMPARE(clicks, 1);  // delivered once the wait has ended
+}
+
+void TestWaitInput::clickWaitsForTheCommand()
+{
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
+    clickHeldDuring([&](std::function<void()>& held) {
+        held = [&go] { QFile(go).open(QIODevice::WriteOnly); };
+        const QString self = QCoreApplication::applicationFilePath();
+        QCOMPARE(platform::runCommandLineAndWait(platform::fromUnicode(u'"' + self + "\" --wait-for-file \"" + go + u'"')), 0);
+    });
+}
+
+void TestWaitInput::clickWaitsForThePause()
+{
+    // A pause that takes no input: the windows go on with everything else.
+    clickHeldDuring([](std::function<void()>& held) {
+        held = [] {};
+        platform::waitWithoutInput(3000);
+    });
 }
 
 int main(int argc, char** argv)
