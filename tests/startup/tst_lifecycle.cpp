@@ -25,19 +25,13 @@ using namespace tessaron;
 namespace {
 
 const char* const ScenarioVariable = "TESSARON_TEST_SCENARIO";
-const char* const NotesVariable = "TESSARON_TEST_NOTES";
-
-void note(const char* what)
-{
-    QFile f(qEnvironmentVariable(NotesVariable));
-    if (f.open(QIODevice::Append))
-        f.write(QByteArray(what) + '\n');
-}
+using testsupport::noteForParent;
 
 // Runs after ReleaseGlobals (registered before it): were the globals released?
 void noteGlobals()
 {
-    note(currentPicturePath.isEmpty() && bannerLink.isEmpty() && !imageProcessorSlot ? "released" : "not released");
+    noteForParent(currentPicturePath.isEmpty() && bannerLink.isEmpty() && !imageProcessorSlot ? "released"
+                                                                                               : "not released");
 }
 
 void act(MainWindow& w, const QByteArray& scenario)
@@ -45,7 +39,7 @@ void act(MainWindow& w, const QByteArray& scenario)
     currentPicturePath = "C:\\picture.jpg";
     bannerLink = "http://example.invalid/";
     imageProcessor().create(2, 2);
-    note("acting");
+    noteForParent("acting");
     if (scenario == "exit-menu") {
         w.退出->trigger();
     } else if (scenario == "close") {
@@ -60,7 +54,7 @@ void act(MainWindow& w, const QByteArray& scenario)
     } else if (scenario == "std-exit") {
         std::exit(0);
     }
-    note("handler returned");
+    noteForParent("handler returned");
 }
 
 // Started with the program's application object: waits for the creation
@@ -83,14 +77,6 @@ void startScenario()
     poll->start();
 }
 Q_COREAPP_STARTUP_FUNCTION(startScenario)
-
-QStringList notesIn(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 } // namespace
 
@@ -117,20 +103,18 @@ void TestLifecycle::endsAtOnceWithCodeZero()
     QFETCH(QByteArray, scenario);
     testsupport::TestPrefix prefix;
     const QString notes = prefix.root() + QStringLiteral("/notes");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert(QString::fromLatin1(ScenarioVariable), QString::fromLatin1(scenario));
-    env.insert(QString::fromLatin1(NotesVariable), notes);
+    env.insert(QString::fromLatin1(testsupport::NotesVariable), notes);
     env.insert(QStringLiteral("TESSARON_MSGBOX_LOG"), prefix.root() + QStringLiteral("/messages.log"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-main-program")});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(p.readAllStandardOutput(), QByteArray());  // RunMainProgram never returned
+    const testsupport::ChildRun p =
+        testsupport::runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-main-program")}, env);
+    QVERIFY(p.finished);
+    QCOMPARE(p.exitStatus, QProcess::NormalExit);
+    QCOMPARE(p.exitCode, 0);
+    QCOMPARE(p.output, QByteArray());  // RunMainProgram never returned
     // Ended inside the handler, after releasing the globals once.
-    QCOMPARE(notesIn(notes), (QStringList{"acting", "released"}));
+    QCOMPARE(testsupport::notesIn(notes), (QStringList{"acting", "released"}));
     QCOMPARE(prefix.installFolderEntries(), (QStringList{"gregn6.dll", "quelt.dll"}));
 }
 
@@ -142,16 +126,13 @@ void TestLifecycle::noDriveC()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     const QString log = dir.filePath(QStringLiteral("messages.log"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert(QStringLiteral("TESSARON_PREFIX"), dir.filePath(QStringLiteral("file/prefix")));
     env.insert(QStringLiteral("TESSARON_MSGBOX_LOG"), log);
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(testsupport::builtProgram(), {});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
+    const testsupport::ChildRun p = testsupport::runChild(testsupport::builtProgram(), {}, env);
+    QVERIFY(p.finished);
+    QCOMPARE(p.exitStatus, QProcess::NormalExit);
+    QCOMPARE(p.exitCode, 0);
 
     QFile f(log);
     QVERIFY(f.open(QIODevice::ReadOnly));
