@@ -2,6 +2,7 @@
 
 #include "app/handlers.h"
 #include "app/ui/programicon.h"
+#include "pixel/handlers.h"
 #include "platform/window.h"
 
 #include <QAction>
@@ -156,6 +157,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(从屏幕上导入, &QAction::triggered, this, [this] { ImportFromScreen(*this); });
     connect(退出, &QAction::triggered, this, [this] { OnExitMenu(*this); });
     connect(注册组件, &QAction::triggered, this, [this] { RegisterReportEngine(*this); });
+    connect(像素版二维码转换, &QAction::triggered, this, [this] { pixel::LaunchPixelConverter(this); });
 }
 
 MainWindow::~MainWindow() = default;
