@@ -25,4 +25,50 @@ std::vector<GridLine> moduleGridLines(int frameWidth)
     return lines;
 }
 
+std::vector<QPoint> finderTestPoints(int s)
+{
+    std::vector<QPoint> points;
+    points.reserve(84);
+    for (int j = 1; j <= 7; ++j) {
+        const int a = 10 * j - 5;
+        const int b = s - 10 * j + 5;
+        points.insert(points.end(), {
+            {a, 5}, {a, 65}, {5, a}, {65, a},                  // top-left ring
+            {b, 5}, {b, 65}, {s - 65, a}, {s - 5, a},          // top-right ring
+            {a, s - 65}, {a, s - 5}, {5, b}, {65, b},          // bottom-left ring
+        });
+    }
+    return points;
+}
+
+bool isDark(quint32 v, int threshold)
+{
+    const int red = int(v & 0xFF), green = int(v >> 8 & 0xFF), blue = int(v >> 16 & 0xFF);
+    return red < threshold && green < threshold && blue < threshold;
+}
+
+LocateOutcome searchModuleCount(const std::function<bool(int)>& passes)
+{
+    LocateOutcome out;
+    bool missed = false;
+    for (int t = FirstCandidate; t <= LastCandidate + 2; ++t) {
+        // A run cut off at the last candidate would otherwise end one candidate
+        // early, and a 61-module symbol would come out as 60.
+        const bool passed = t <= LastCandidate && passes(t);
+        out.endCandidate = t;
+        if (passed)
+            ++out.hits;
+        if (out.hits > 0 && missed)
+            break;
+        if (out.hits > 0 && !passed)
+            missed = true;
+    }
+    out.found = out.hits > 0;
+    if (out.found) {
+        const int k = out.hits / 2;  // half an odd count is cut to the whole number below
+        out.moduleCount = out.endCandidate - k - 2;
+    }
+    return out;
+}
+
 } // namespace tessaron::pixel

@@ -29,4 +29,15 @@ void OnModuleCountSpin(PixelWindow& w, int step);
 void OnModuleCountKeyDown(PixelWindow& w, int key, int modifiers);
 void OnDecodedTextKeyDown(PixelWindow& w, int key, int modifiers);
 
+// Automatic location.
+struct CaptureRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+// The frame's screen rectangle as the window and the frame stand now.
+CaptureRect captureRect(const PixelWindow& w);
+// The picture the frame shows there (see platform::captureWindowArea).
+QByteArray captureFrame(PixelWindow& w);
+void AutoLocate(PixelWindow& w);
+void OnLocateTimer(PixelWindow& w);
+
 } // namespace tessaron::pixel

@@ -158,11 +158,13 @@ PixelWindow::PixelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     connect(编辑框1, &SpinEdit::lostFocus, this, [this] { OnModuleCountLostFocus(*this); });
     编辑框1->onKeyDown = [this](int key, int modifiers) { OnModuleCountKeyDown(*this, key, modifiers); };
     connect(编辑框1, &SpinEdit::spun, this, [this](int step) { OnModuleCountSpin(*this, step); });
+    connect(编辑框1, &SpinEdit::doubleClicked, this, [this] { AutoLocate(*this); });
     编辑框2->onKeyDown = [this](int key, int modifiers) {
         OnDecodedTextKeyDown(*this, key, modifiers);
         return true;  // the key goes on to the box
     };
     connect(超级按钮12, &QAbstractButton::clicked, this, [this] { OnCancelResultClick(*this); });
+    connect(时钟1, &platform::Timer::tick, this, [this] { OnLocateTimer(*this); });
 }
 
 PixelWindow::~PixelWindow()
