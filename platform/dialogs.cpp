@@ -31,9 +31,11 @@ QString qtFilter(const QString& windowsFilter)
     return out.join(QStringLiteral(";;"));
 }
 
-bool runFileDialog(DialogKind kind, const GbkText& filter, GbkText& fileName)
+bool runFileDialog(DialogKind kind, const GbkText& filter, GbkText& fileName, const GbkText& title,
+                   const GbkText& defaultExtension)
 {
-    const FileDialogCall call{kind, toUnicode(filter), toUnicode(fileName)};
+    const FileDialogCall call{kind, toUnicode(filter), toUnicode(fileName), toUnicode(title),
+                              toUnicode(defaultExtension)};
     std::optional<QString> chosen;
     if (hookSlot()) {
         chosen = hookSlot()(call);
@@ -42,15 +44,17 @@ bool runFileDialog(DialogKind kind, const GbkText& filter, GbkText& fileName)
         if (!a.isEmpty())
             chosen = a;
     } else {
-        const QString f = qtFilter(call.filter);
         // A proposed program path ("C:\...") opens where that drive lies.
         const QString host = hostPath(fileName);
-        const QString proposed = host.isEmpty() ? call.fileName : host;
-        const QString name = kind == DialogKind::Open
-            ? QFileDialog::getOpenFileName(nullptr, QString(), proposed, f)
-            : QFileDialog::getSaveFileName(nullptr, QString(), proposed, f);
-        if (!name.isEmpty())
-            chosen = name;
+        QFileDialog dialog(nullptr, call.title, host.isEmpty() ? call.fileName : host, qtFilter(call.filter));
+        dialog.setAcceptMode(kind == DialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(kind == DialogKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QString suffix = call.defaultExtension;
+        if (suffix.startsWith(QStringLiteral("*.")))
+            suffix.remove(0, 2);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().constFirst();
     }
     if (!chosen || chosen->isEmpty())
         return false;

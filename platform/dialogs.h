@@ -15,6 +15,8 @@ struct FileDialogCall {
     DialogKind kind = DialogKind::Open;
     QString filter;
     QString fileName;  // the proposed name
+    QString title;     // empty: the system's own caption
+    QString defaultExtension;  // "*.svg": added to a name chosen without one
 };
 
 // Returns the chosen host file name, or nullopt for a cancelled dialog.
@@ -24,7 +26,8 @@ void setFileDialogHook(FileDialogHook hook);
 // Runs the dialog; true when the user chose a file, whose name then replaces fileName.
 // With TESSARON_DIALOG_ANSWER set (a host file name, or empty for cancel) no
 // dialog is shown either, so that child processes can be driven by tests.
-bool runFileDialog(DialogKind kind, const GbkText& filter, GbkText& fileName);
+bool runFileDialog(DialogKind kind, const GbkText& filter, GbkText& fileName, const GbkText& title = {},
+                   const GbkText& defaultExtension = {});
 
 // The Qt form of a Windows filter: "desc (pattern pattern);;..."
 QString qtFilter(const QString& windowsFilter);
@@ -33,12 +36,15 @@ QString qtFilter(const QString& windowsFilter);
 
 namespace platform {
 
-// A common dialog control: its kind, filter and file name properties.
+// A common dialog control: its kind, title, filter, file name and default
+// extension properties.
 struct CommonDialog {
     DialogKind kind = DialogKind::Open;
     GbkText filter;
     GbkText fileName;
-    bool run() { return runFileDialog(kind, filter, fileName); }
+    GbkText title;
+    GbkText defaultExtension;
+    bool run() { return runFileDialog(kind, filter, fileName, title, defaultExtension); }
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "misc.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -16,16 +17,33 @@ quint32 tickCount()
     return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void wait(int ms)
+namespace {
+
+void waitProcessing(int ms, QEventLoop::ProcessEventsFlags flags)
 {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, deadline.remainingTime())));
+            QCoreApplication::processEvents(flags, int(qMax<qint64>(1, deadline.remainingTime())));
         const qint64 left = deadline.remainingTime();
         if (left > 0)
             QThread::msleep(quint64(qMin<qint64>(left, 5)));
     }
+}
+
+} // namespace
+
+void wait(int ms)
+{
+    waitProcessing(ms, QEventLoop::AllEvents);
+}
+
+void waitWithoutInput(int ms)
+{
+    waitProcessing(ms, QEventLoop::ExcludeUserInputEvents);
+    // Some event dispatchers look at held input again only when woken.
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+        d->wakeUp();
 }
 
 void handleEvents()

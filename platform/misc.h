@@ -15,6 +15,10 @@ void wait(int ms);
 // Handles the window events that are waiting, user input included, and returns.
 void handleEvents();
 
+// Waits ms milliseconds while the windows repaint and timers run; what the
+// user does meanwhile reaches the windows once the wait is over.
+void waitWithoutInput(int ms);
+
 // The platform's text of a date-time value, usable in a file name:
 // "2026年12月31日8时15分36秒" (GBK).
 GbkText dateTimeText(const QDateTime& t);

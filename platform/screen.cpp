@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 namespace platform {
 namespace {
@@ -38,6 +39,20 @@ bool captureScreen(const GbkText& path, int formatCode)
         return true;
     deleteFile(path);
     return false;
+}
+
+QByteArray captureWindowArea(QWidget* window, int left, int top, int right, int bottom)
+{
+    const QRect area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))
+                           .translated(-window->mapToGlobal(QPoint(0, 0)));
+    if (area.isEmpty())
+        return {};
+    ImageObject shot;
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(window->palette().color(window->backgroundRole()));
+    window->render(&image, QPoint(), QRegion(area));
+    shot.setImage(image);
+    return shot.encode(ImageBmp);
 }
 
 } // namespace platform

@@ -2,14 +2,18 @@
 #include "heldwait.h"
 #include "image.h"
 
+#include "image.h"
+
+#include <QBoxLayout>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -61,17 +65,18 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* e)
     QLabel::mouseReleaseEvent(e);
 }
 
-SpinControl::SpinControl(QWidget* parent) : QWidget(parent)
+SpinControl::SpinControl(QWidget* parent, Qt::Orientation orientation) : QWidget(parent)
 {
-    auto* layout = new QHBoxLayout(this);
+    const bool stacked = orientation == Qt::Vertical;
+    auto* layout = new QBoxLayout(stacked ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight, this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* down = new QToolButton(this);
     auto* up = new QToolButton(this);
     down->setObjectName(QStringLiteral("down"));
     up->setObjectName(QStringLiteral("up"));
-    down->setArrowType(Qt::LeftArrow);
-    up->setArrowType(Qt::RightArrow);
+    down->setArrowType(stacked ? Qt::DownArrow : Qt::LeftArrow);
+    up->setArrowType(stacked ? Qt::UpArrow : Qt::RightArrow);
     for (QToolButton* b : {down, up}) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         b->setFocusPolicy(Qt::NoFocus);
@@ -84,8 +89,19 @@ SpinControl::SpinControl(QWidget* parent) : QWidget(parent)
     connect(up, &QToolButton::clicked, this, [raisePressed] { raisePressed(1); });
 }
 
-int virtualKeyCode(int k)
+int virtualKeyCode(int k, Qt::KeyboardModifiers modifiers)
 {
+    if (modifiers.testFlag(Qt::KeypadModifier)) {
+        if (k >= Qt::Key_0 && k <= Qt::Key_9) return 0x60 + (k - Qt::Key_0);
+        switch (k) {
+        case Qt::Key_Asterisk: return 0x6A;
+        case Qt::Key_Plus: return 0x6B;
+        case Qt::Key_Minus: return 0x6D;
+        case Qt::Key_Period: return 0x6E;
+        case Qt::Key_Slash: return 0x6F;
+        default: break;
+        }
+    }
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70 + (k - Qt::Key_F1);
@@ -110,6 +126,8 @@ int virtualKeyCode(int k)
     case Qt::Key_Down: return 0x28;
     case Qt::Key_Insert: return 0x2D;
     case Qt::Key_Delete: return 0x2E;
+    case Qt::Key_Plus: case Qt::Key_Equal: return 0xBB;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 0xBD;
     default: return 0;
     }
 }
@@ -169,7 +187,7 @@ bool DataEdit::roomFor(const QString& insert) const
 
 void DataEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (onKeyDown && !onKeyDown(virtualKeyCode(e->key()), modifierState(e->modifiers()))) {
+    if (onKeyDown && !onKeyDown(virtualKeyCode(e->key(), e->modifiers()), modifierState(e->modifiers()))) {
         e->accept();
         return;
     }
@@ -253,6 +271,230 @@ void BalloonTip::popUp(int x, int y, const GbkText& text, int style, bool closeB
     last_ = Shown{QPoint(x, y), toUnicode(text), style, closeButton};
     ++count_;
     QToolTip::showText(last_.at, last_.text, parent_);
+}
+
+GraphicButton::GraphicButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void GraphicButton::setPictures(const std::array<QByteArray, 4>& pictures)
+{
+    for (size_t i = 0; i < pictures.size(); ++i)
+        pictures_[i] = QPixmap::fromImage(readImage(pictures[i]));
+    update();
+}
+
+GraphicButton::State GraphicButton::state() const
+{
+    if (!isEnabled())
+        return Disabled;
+    if (isDown())
+        return Pressed;
+    return underMouse() ? Hot : Normal;
+}
+
+void GraphicButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(rect(), pictures_[state()]);
+}
+
+void GraphicButton::enterEvent(QEnterEvent* e)
+{
+    QAbstractButton::enterEvent(e);
+    update();
+}
+
+void GraphicButton::leaveEvent(QEvent* e)
+{
+    QAbstractButton::leaveEvent(e);
+    update();
+}
+
+SuperButton::SuperButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+void SuperButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton && rect().contains(e->position().toPoint()))
+        emit rightButtonReleased(int(e->position().x()), int(e->position().y()), modifierState(e->modifiers()));
+    QPushButton::mouseReleaseEvent(e);
+}
+
+SpinEdit::SpinEdit(QWidget* parent) : QLineEdit(parent), spin_(new SpinControl(this, Qt::Vertical))
+{
+    spin_->setObjectName(QStringLiteral("spinButtons"));
+    spin_->setCursor(Qt::ArrowCursor);
+    connect(spin_, &SpinControl::pressed, this, &SpinEdit::spun);
+}
+
+void SpinEdit::setIntegerInput(int maxChars)
+{
+    setMaxLength(maxChars);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
+}
+
+void SpinEdit::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    const int w = qMax(9, height() * 3 / 5);
+    spin_->setGeometry(width() - w, 0, w, height());
+    setTextMargins(0, 0, w, 0);
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (onKeyDown)
+        onKeyDown(virtualKeyCode(e->key(), e->modifiers()), modifierState(e->modifiers()));
+    QLineEdit::keyPressEvent(e);
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason)
+        emit lostFocus();
+}
+
+void SpinEdit::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton)
+        emit doubleClicked(int(e->position().x()), int(e->position().y()), modifierState(e->modifiers()));
+}
+
+quint32 colourValue(QRgb rgb)
+{
+    return quint32(qRed(rgb)) | quint32(qGreen(rgb)) << 8 | quint32(qBlue(rgb)) << 16;
+}
+
+QRgb rgbOf(quint32 v)
+{
+    return qRgb(int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF));
+}
+
+DrawingBoard::DrawingBoard(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DrawingBoard::setBackground(const QColor& c)
+{
+    background_ = c;
+}
+
+QImage& DrawingBoard::sized() const
+{
+    // The picture keeps what it holds when the board changes its size; new area is background.
+    if (canvas_.size() != size()) {
+        QImage resized(size(), QImage::Format_RGB32);
+        resized.fill(background_);
+        if (!canvas_.isNull() && !resized.isNull()) {
+            QPainter p(&resized);
+            p.drawImage(0, 0, canvas_);
+        }
+        canvas_ = std::move(resized);
+    }
+    return canvas_;
+}
+
+const QImage& DrawingBoard::canvas() const
+{
+    return sized();
+}
+
+void DrawingBoard::clear(int x, int y, int width, int height)
+{
+    QImage& c = sized();
+    if (!c.isNull()) {
+        QPainter p(&c);
+        p.fillRect(x, y, width, height, background_);
+    }
+    update();
+}
+
+void DrawingBoard::setPicture(const QByteArray& bytes)
+{
+    QImage& c = sized();
+    c.fill(background_);
+    const QImage picture = readImage(bytes);
+    if (!picture.isNull() && !c.isNull()) {
+        QPainter p(&c);
+        p.drawImage(0, 0, picture);
+    }
+    update();
+}
+
+quint32 DrawingBoard::pixel(int x, int y) const
+{
+    const QImage& c = sized();
+    return c.valid(x, y) ? colourValue(c.pixel(x, y)) : 0xFFFFFFFFu;
+}
+
+void DrawingBoard::drawPoint(int x, int y, quint32 value)
+{
+    QImage& c = sized();
+    if (c.valid(x, y)) {
+        c.setPixel(x, y, rgbOf(value));
+        update(x, y, 1, 1);
+    }
+}
+
+QByteArray DrawingBoard::pictureBytes() const
+{
+    ImageObject picture;
+    picture.setImage(sized());
+    return picture.encode(ImageBmp);
+}
+
+void DrawingBoard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, sized());
+}
+
+ShapeBox::ShapeBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeBox::setLineColour(const QColor& c)
+{
+    colour_ = c;
+    update();
+}
+
+ShapeBox* ShapeBox::copy() const
+{
+    auto* c = new ShapeBox(parentWidget());
+    c->setGeometry(geometry());
+    c->setLineColour(colour_);
+    c->setVisible(isVisibleTo(parentWidget()));
+    // Placed under this one, then this one under it: the copy lies just above.
+    c->stackUnder(const_cast<ShapeBox*>(this));
+    const_cast<ShapeBox*>(this)->stackUnder(c);
+    return c;
+}
+
+void ShapeBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), colour_);
+}
+
+Timer::Timer(QObject* parent) : QObject(parent)
+{
+    connect(&timer_, &QTimer::timeout, this, &Timer::tick);
+}
+
+void Timer::setInterval(int ms)
+{
+    interval_ = qMax(0, ms);
+    if (interval_ > 0)
+        timer_.start(interval_);
+    else
+        timer_.stop();
 }
 
 } // namespace platform

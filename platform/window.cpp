@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QImage>
+#include <QRegion>
 #include <QLayout>
 #include <QMainWindow>
 #include <QTimer>
@@ -129,6 +131,22 @@ void showSettled(QWidget* window)
     // What the window system said along with the exposure (frame extents,
     // placement) is handled before anyone reads the geometry.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool setWindowOutline(QWidget* window, const QImage& outline, QRgb transparent)
+{
+    if (outline.isNull())
+        return false;
+    const QImage rgb = outline.convertToFormat(QImage::Format_RGB32);
+    QRegion shape(rgb.rect());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (transparent & 0xFFFFFF))
+                shape -= QRect(x, y, 1, 1);
+    }
+    window->setMask(shape);
+    return true;
 }
 
 } // namespace platform

@@ -4,8 +4,10 @@
 // the menu bar (a main window's central widget), where control places count
 // from. A window with a fixed border (equal minimum and maximum size) keeps it
 // when the program sets its size.
+#include <QRgb>
 #include <Qt>
 
+class QImage;
 class QWidget;
 
 namespace platform {
@@ -30,5 +32,9 @@ void setLaidOutOuterSize(QWidget* window, int width, int height);
 // put it on screen with its frame (bounded, for a window system that never
 // says so), so that the outer size holds the real frame.
 void showSettled(QWidget* window);
+
+// Gives a window an outline picture: the window keeps the pixels of the
+// picture that are not the transparent colour. False for a null picture.
+bool setWindowOutline(QWidget* window, const QImage& outline, QRgb transparent);
 
 } // namespace platform

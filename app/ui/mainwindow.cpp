@@ -2,6 +2,7 @@
 
 #include "app/handlers.h"
 #include "app/ui/programicon.h"
+#include "pixel/handlers.h"
 #include "platform/heldwait.h"
 #include "platform/window.h"
 
@@ -161,6 +162,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(关于, &QAction::triggered, this, [this] { OnAboutMenu(*this); });
     connect(作者主页, &QAction::triggered, this, [this] { OnHomePageMenu(*this); });
     connect(图片框1, &PictureBox::leftButtonReleased, this, [this] { OnBannerClick(*this); });
+    connect(像素版二维码转换, &QAction::triggered, this, [this] { pixel::LaunchPixelConverter(this); });
 }
 
 MainWindow::~MainWindow() = default;

@@ -1,9 +1,6 @@
 // Draws the program's icon: a small QR Code symbol on a rounded green plate,
 // written as a PNG file at build time.
-#include <QColor>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
+#include "plate.h"
 
 #include <qrcodegen.hpp>
 
@@ -23,17 +20,8 @@ int main(int argc, char** argv)
     const int symbol = module * n;
     const int origin = (side - symbol) / 2;
 
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = iconPlate(side, QColor(20, 110, 90), QRectF(origin - 10, origin - 10, symbol + 20, symbol + 20), 14);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath plate;
-    plate.addRoundedRect(QRectF(0, 0, side, side), 40, 40);
-    p.fillPath(plate, QColor(20, 110, 90));
-    QPainterPath paper;
-    paper.addRoundedRect(QRectF(origin - 10, origin - 10, symbol + 20, symbol + 20), 14, 14);
-    p.fillPath(paper, Qt::white);
-    p.setRenderHint(QPainter::Antialiasing, false);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
             if (qr.getModule(x, y))

@@ -328,6 +328,34 @@ std::vector<platform::MessageBoxCall> loggedMessages(const QString& logFile)
     return out;
 }
 
+void noteForParent(const QByteArray& line)
+{
+    QFile f(qEnvironmentVariable(NotesVariable));
+    if (f.open(QIODevice::Append))
+        f.write(line + '\n');
+}
+
+QStringList notesIn(const QString& file)
+{
+    return QString::fromUtf8(fileBytes(file)).split(u'\n', Qt::SkipEmptyParts);
+}
+
+ChildRun runChild(const QString& program, const QStringList& args, const QProcessEnvironment& extra)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
+    ChildRun r;
+    r.finished = p.waitForFinished(60000);
+    r.exitStatus = p.exitStatus();
+    r.exitCode = p.exitCode();
+    r.output = p.readAllStandardOutput();
+    return r;
+}
+
 PackageResult decodeWithPackage(const GbkText& programPath)
 {
     std::vector<int32_t> x0, y0, x1, y1, x2, y2, x3, y3;

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
@@ -162,6 +163,22 @@ QByteArray corruptTif();
 QStringList badPictureNames();
 // Makes the bad picture of that name in folder; its host path.
 QString makeBadPicture(const QString& name, const QString& folder);
+
+// Notes a child process leaves for the test that started it: lines appended
+// to the file that TESSARON_TEST_NOTES names, read back in order.
+inline constexpr const char* NotesVariable = "TESSARON_TEST_NOTES";
+void noteForParent(const QByteArray& line);
+QStringList notesIn(const QString& file);
+
+// Runs a program with extra environment values (set on top of the test's own)
+// and waits a minute at most for its end; its standard output is kept.
+struct ChildRun {
+    bool finished = false;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    int exitCode = -1;
+    QByteArray output;
+};
+ChildRun runChild(const QString& program, const QStringList& args, const QProcessEnvironment& extra);
 
 // Writes an image in a host file with the given format ("bmp", "gif", "jpg", "tif").
 // Qt has no GIF writer: GIF goes through giflib.

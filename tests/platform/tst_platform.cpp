@@ -165,7 +165,8 @@ void TestPlatform::dialogHookAnswersAndCancels()
     testsupport::DialogRecorder dialogs;
     dialogs.answers.push_back(QStringLiteral("/tmp/中文.jpg"));
     dialogs.answers.push_back(std::nullopt);
-    platform::CommonDialog d{platform::DialogKind::Save, "*.PDF|*.PDF", "D:\\pics\\code.PDF"};
+    platform::CommonDialog d{platform::DialogKind::Save, "*.PDF|*.PDF", "D:\\pics\\code.PDF",
+                             platform::fromUnicode(QStringLiteral("保存文件")), "*.PDF"};
     QVERIFY(d.run());
     QCOMPARE(platform::toUnicode(d.fileName), QStringLiteral("/tmp/中文.jpg"));
     QVERIFY(!d.run());
@@ -173,6 +174,8 @@ void TestPlatform::dialogHookAnswersAndCancels()
     QCOMPARE(dialogs.calls.size(), size_t(2));
     QCOMPARE(dialogs.calls[0].filter, QStringLiteral("*.PDF|*.PDF"));
     QCOMPARE(dialogs.calls[0].fileName, QStringLiteral("D:\\pics\\code.PDF"));
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("保存文件"));
+    QCOMPARE(dialogs.calls[0].defaultExtension, QStringLiteral("*.PDF"));
     QVERIFY(dialogs.calls[0].kind == platform::DialogKind::Save);
 }
 

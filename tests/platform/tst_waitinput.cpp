@@ -2,6 +2,7 @@
 // window of another program taking the focus, a file dropped from another
 // program) reaches the program only once the command has ended.
 #include "platform/droptarget.h"
+#include "platform/misc.h"
 #include "platform/process.h"
 #include "platform/widgets.h"
 #include "platform/window.h"
@@ -156,14 +157,21 @@ class TestWaitInput : public QObject {
     Q_OBJECT
 private slots:
     void clickWaitsForTheCommand();
+    void clickWaitsForThePause();
     void focusLossWaitsForTheCommand();
     void dropWaitsForTheCommand();
+private:
+    void clickHeldDuring(const std::function<void(const std::function<bool()>& step)>& waitWith,
+                         const std::function<void()>& clickHeld);
 };
 
-void TestWaitInput::clickWaitsForTheCommand()
+// Clicks the button, then moves the window, while waitWith runs with a step to
+// call every few milliseconds. The move reaches the window after the click in
+// the same stream of events, so once it is seen, the click has arrived too and
+// is being held; then clickHeld runs.
+void TestWaitInput::clickHeldDuring(const std::function<void(const std::function<bool()>& step)>& waitWith,
+                                    const std::function<void()>& clickHeld)
 {
-    QTemporaryDir dir;
-    const QString go = dir.filePath(QStringLiteral("go"));
     Window w;
     w.setGeometry(0, 0, 200, 100);
     auto* button = new QPushButton(QStringLiteral("x"), &w);
@@ -173,13 +181,10 @@ void TestWaitInput::clickWaitsForTheCommand()
     platform::showSettled(&w);
     QVERIFY(w.windowHandle()->isExposed());
 
-    // During the command: click the button, then move the window. The move
-    // reaches the window after the click in the same stream of events, so
-    // once it is seen, the click has arrived too and is being held.
     const QString id = QString::number(w.winId());
     int clicksWhileWaiting = -1;
     bool sent = false;
-    const int code = runWhile(WaitForFile + u' ' + quoted(go), [&] {
+    waitWith([&] {
         if (!sent) {
             sent = true;
             testsupport::xdotool({"mousemove", "--window", id, "100", "50", "click", "1", "windowmove", id, "40", "30"});
@@ -188,13 +193,36 @@ void TestWaitInput::clickWaitsForTheCommand()
         if (w.lastMove != QPoint(40, 30))
             return false;
         clicksWhileWaiting = clicks;
-        QFile(go).open(QIODevice::WriteOnly);
+        clickHeld();
         return true;
     });
-    QCOMPARE(code, 0);
     QCOMPARE(clicksWhileWaiting, 0);
     QCOMPARE(clicks, 0);
-    QTRY_COMPARE(clicks, 1);  // delivered once the command has ended
+    QTRY_COMPARE(clicks, 1);  // delivered once the wait has ended
+}
+
+void TestWaitInput::clickWaitsForTheCommand()
+{
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
+    clickHeldDuring([&](const std::function<bool()>& step) { QCOMPARE(runWhile(WaitForFile + u' ' + quoted(go), step), 0); },
+                    [&go] { QFile(go).open(QIODevice::WriteOnly); });
+}
+
+void TestWaitInput::clickWaitsForThePause()
+{
+    // A pause that takes no input: the windows go on with everything else.
+    clickHeldDuring(
+        [](const std::function<bool()>& step) {
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                if (step())
+                    tick.stop();
+            });
+            tick.start(5);
+            platform::waitWithoutInput(3000);
+        },
+        [] {});
 }
 
 // The command's own window takes the focus from the data box: the box's

@@ -25,21 +25,16 @@ using namespace tessaron;
 namespace {
 
 const char* const ScenarioVariable = "TESSARON_TEST_SCENARIO";
-const char* const NotesVariable = "TESSARON_TEST_NOTES";
 // When set, the scenario waits for this file before it acts.
 const char* const GoVariable = "TESSARON_TEST_GO";
 
-void note(const char* what)
-{
-    QFile f(qEnvironmentVariable(NotesVariable));
-    if (f.open(QIODevice::Append))
-        f.write(QByteArray(what) + '\n');
-}
+using testsupport::noteForParent;
 
 // Runs after ReleaseGlobals (registered before it): were the globals released?
 void noteGlobals()
 {
-    note(currentPicturePath.isEmpty() && bannerLink.isEmpty() && !imageProcessorSlot ? "released" : "not released");
+    noteForParent(currentPicturePath.isEmpty() && bannerLink.isEmpty() && !imageProcessorSlot ? "released"
+                                                                                               : "not released");
 }
 
 void act(MainWindow& w, const QByteArray& scenario)
@@ -47,7 +42,7 @@ void act(MainWindow& w, const QByteArray& scenario)
     currentPicturePath = "C:\\picture.jpg";
     bannerLink = "http://example.invalid/";
     imageProcessor().create(2, 2);
-    note("acting");
+    noteForParent("acting");
     if (scenario == "exit-menu") {
         w.退出->trigger();
     } else if (scenario == "close") {
@@ -62,7 +57,7 @@ void act(MainWindow& w, const QByteArray& scenario)
     } else if (scenario == "std-exit") {
         std::exit(0);
     }
-    note("handler returned");
+    noteForParent("handler returned");
 }
 
 // Started with the program's application object: waits for the creation
@@ -86,14 +81,6 @@ void startScenario()
     poll->start();
 }
 Q_COREAPP_STARTUP_FUNCTION(startScenario)
-
-QStringList notesIn(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 } // namespace
 
@@ -133,7 +120,7 @@ void TestLifecycle::endsAtOnceWithCodeZero()
     const QString notes = prefix.root() + QStringLiteral("/notes");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(ScenarioVariable), QString::fromLatin1(scenario));
-    env.insert(QString::fromLatin1(NotesVariable), notes);
+    env.insert(QString::fromLatin1(testsupport::NotesVariable), notes);
     env.insert(QStringLiteral("TESSARON_MSGBOX_LOG"), prefix.root() + QStringLiteral("/messages.log"));
     if (duringCheck) {
         prefix.writeSettings({"UpdateServer=" + server.origin()});
@@ -152,7 +139,7 @@ void TestLifecycle::endsAtOnceWithCodeZero()
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(p.readAllStandardOutput(), QByteArray());  // RunMainProgram never returned
     // Ended inside the handler, after releasing the globals once.
-    QCOMPARE(notesIn(notes), (QStringList{"acting", "released"}));
+    QCOMPARE(testsupport::notesIn(notes), (QStringList{"acting", "released"}));
     QCOMPARE(prefix.installFolderEntries(), (QStringList{"gregn6.dll", "quelt.dll"}));
 }
 
@@ -175,18 +162,16 @@ void TestLifecycle::noDriveC()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     const QString log = dir.filePath(QStringLiteral("messages.log"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert(QStringLiteral("TESSARON_PREFIX"), dir.filePath(prefix));
     env.insert(QStringLiteral("TESSARON_MSGBOX_LOG"), log);
     // A start-up that wrongly goes on ends at once instead of waiting for the user.
     env.insert(QString::fromLatin1(ScenarioVariable), QStringLiteral("exit-menu"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-main-program")});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
+    const testsupport::ChildRun p =
+        testsupport::runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-main-program")}, env);
+    QVERIFY(p.finished);
+    QCOMPARE(p.exitStatus, QProcess::NormalExit);
+    QCOMPARE(p.exitCode, 0);
 
     QCOMPARE(testsupport::shownMessages(testsupport::loggedMessages(log)),
              QStringList{testsupport::shownMessage(
