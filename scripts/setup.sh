@@ -9,6 +9,7 @@ PACKAGES=(
   libzxing-dev libqrcodegencpp-dev
   libgif-dev
   xvfb xauth xdotool fonts-wqy-zenhei poppler-utils
+  clang libclang-rt-14-dev  # the fuzz build: libFuzzer and the sanitizer runtimes
   zbar-tools qrencode zxing-cpp-tools
 )
 
