@@ -5,7 +5,8 @@
 #   bash scripts/fuzz.sh [--seconds N] [--runs N] [--jobs N] [--timeout S]
 #                        [--build-dir DIR] [--build-only | --no-build] [HARNESS ...]
 #
-# A harness is named by its source, tests/fuzz/fuzz_HARNESS.cpp; all run by default.
+# A harness is named by its source, tests/fuzz/fuzz_HARNESS.cpp (with a word list
+# for libFuzzer in fuzz_HARNESS.dict, where there is one); all run by default.
 #   --seconds N  run each harness for N seconds (default 600), all at once, each in
 #                libFuzzer's fork mode with --jobs processes (default 1): the run
 #                goes on past a finding and keeps every input that crashed.
@@ -36,7 +37,7 @@ while [ $# -gt 0 ]; do
     --build-dir) build="$2"; shift 2 ;;
     --build-only) do_run=0; shift ;;
     --no-build) do_build=0; shift ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) harnesses+=("$1"); shift ;;
   esac
@@ -74,6 +75,14 @@ prepare() {
   echo "$work"
 }
 
+# Sets dict to the option naming the harness's word list, where tests/fuzz has one.
+use_dictionary() {
+  dict=()
+  if [ -f "$root/tests/fuzz/fuzz_$1.dict" ]; then
+    dict=(-dict="$root/tests/fuzz/fuzz_$1.dict")
+  fi
+}
+
 findings() {
   find "$1/artifacts" -type f -newer "$1/started" | sort
 }
@@ -86,8 +95,9 @@ if [ -n "$runs" ]; then
     work="$(prepare "$h")"
     rm -rf "$work/short" && mkdir -p "$work/short"
     touch "$work/started"
+    use_dictionary "$h"
     echo "== $h: $runs runs, at most ${seconds:-60} s"
-    TMPDIR="$work/tmp" "$build/bin/fuzz_$h" "${common[@]}" -runs="$runs" -max_total_time="${seconds:-60}" \
+    TMPDIR="$work/tmp" "$build/bin/fuzz_$h" "${common[@]}" "${dict[@]}" -runs="$runs" -max_total_time="${seconds:-60}" \
       -seed=1 -rss_limit_mb=8192 -artifact_prefix="$work/artifacts/" "$work/short" "$build/tests/fuzz/seeds/$h" \
       || status=1
     rm -rf "$work/short"
@@ -99,8 +109,9 @@ pids=()
 for h in "${harnesses[@]}"; do
   work="$(prepare "$h")"
   touch "$work/started"
+  use_dictionary "$h"
   echo "== $h: ${seconds:-600} s, $jobs job(s), log in $work/log"
-  (cd "$work" && TMPDIR="$work/tmp" exec "$build/bin/fuzz_$h" "${common[@]}" -max_total_time="${seconds:-600}" \
+  (cd "$work" && TMPDIR="$work/tmp" exec "$build/bin/fuzz_$h" "${common[@]}" "${dict[@]}" -max_total_time="${seconds:-600}" \
      -rss_limit_mb=4096 -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
      -artifact_prefix="$work/artifacts/" "$work/corpus" "$build/tests/fuzz/seeds/$h" >"$work/log" 2>&1) &
   pids+=($!)
