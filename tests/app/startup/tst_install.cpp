@@ -4,7 +4,6 @@
 #include "platform/components.h"
 #include "testsupport.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -12,6 +11,13 @@
 #include <QtTest>
 
 namespace {
+
+// Where the install puts things, below its prefix.
+const QString Program = QStringLiteral(INSTALLED_PROGRAM_DIR "/tessaron");
+const QString Regsvr32 = QStringLiteral(INSTALLED_PROGRAM_DIR "/regsvr32");
+const QString Command = QStringLiteral(INSTALLED_BIN_DIR "/tessaron");
+const QString MenuEntry = QStringLiteral(INSTALLED_DATA_DIR "/applications/tessaron.desktop");
+const QString Icon = QStringLiteral(INSTALLED_DATA_DIR "/icons/hicolor/256x256/apps/tessaron.png");
 
 // The keys of a desktop entry file's [Desktop Entry] group.
 QMap<QString, QString> desktopEntry(const QString& file)
@@ -61,10 +67,10 @@ void TestInstall::placesItsFiles_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("executable");
-    QTest::newRow("program") << "libexec/tessaron/tessaron" << true;
-    QTest::newRow("regsvr32 beside it") << "libexec/tessaron/regsvr32" << true;
-    QTest::newRow("menu entry") << "share/applications/tessaron.desktop" << false;
-    QTest::newRow("icon") << "share/icons/hicolor/256x256/apps/tessaron.png" << false;
+    QTest::newRow("program") << Program << true;
+    QTest::newRow("regsvr32 beside it") << Regsvr32 << true;
+    QTest::newRow("menu entry") << MenuEntry << false;
+    QTest::newRow("icon") << Icon << false;
 }
 
 void TestInstall::placesItsFiles()
@@ -78,7 +84,7 @@ void TestInstall::placesItsFiles()
 
 void TestInstall::desktopEntryNamesTheInstalledCommandAndIcon()
 {
-    const QString file = installed(QStringLiteral("share/applications/tessaron.desktop"));
+    const QString file = installed(MenuEntry);
     QProcess validate;
     validate.setProcessChannelMode(QProcess::ForwardedChannels);
     validate.start(QStringLiteral("desktop-file-validate"), {file});
@@ -89,10 +95,9 @@ void TestInstall::desktopEntryNamesTheInstalledCommandAndIcon()
     QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
     // The command on the path is a link to the program in its own folder.
     QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("tessaron"));
-    QCOMPARE(QFileInfo(installed(QStringLiteral("bin/tessaron"))).canonicalFilePath(),
-             QFileInfo(installed(QStringLiteral("libexec/tessaron/tessaron"))).canonicalFilePath());
+    QCOMPARE(QFileInfo(installed(Command)).canonicalFilePath(), QFileInfo(installed(Program)).canonicalFilePath());
     QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("tessaron"));
-    const QImage icon(installed(QStringLiteral("share/icons/hicolor/256x256/apps/tessaron.png")));
+    const QImage icon(installed(Icon));
     QCOMPARE(icon.size(), QSize(256, 256));
 }
 
@@ -106,7 +111,7 @@ void TestInstall::firstStartFromTheInstall()
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(installed(QStringLiteral("bin/tessaron")), {});
+    program.start(installed(Command), {});
     QVERIFY(program.waitForStarted());
 
     // The regsvr32 beside the installed program has registered the engine it wrote.
