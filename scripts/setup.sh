@@ -8,7 +8,8 @@ PACKAGES=(
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libzxing-dev libqrcodegencpp-dev
   libgif-dev
-  xvfb xauth xdotool fonts-wqy-zenhei poppler-utils
+  xvfb xauth xdotool fonts-wqy-zenhei poppler-utils desktop-file-utils
+  clang libclang-rt-14-dev  # the fuzz build: libFuzzer and the sanitizer runtimes
   zbar-tools qrencode zxing-cpp-tools
 )
 

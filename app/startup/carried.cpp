@@ -4,13 +4,11 @@
 
 static void initCarriedResources()
 {
-#ifdef TESSARON_CARRIES_COMPONENTS
     static const bool done = [] {
         Q_INIT_RESOURCE(carried);
         return true;
     }();
     Q_UNUSED(done);
-#endif
 }
 
 namespace tessaron {

@@ -1,6 +1,6 @@
 #pragma once
 // The two outside components the program carries inside itself, as this build
-// made them (empty when the build made no such library).
+// made them.
 #include <QByteArray>
 
 namespace tessaron {

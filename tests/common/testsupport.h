@@ -47,7 +47,7 @@ private:
     bool hadPrefix_ = false;
 };
 
-// Host file names of the libraries this build made (empty when not built).
+// Host file names of the libraries and programs this build made.
 QString builtDecoderLibrary();
 QString builtReportEngine();
 QString builtRegsvr32();

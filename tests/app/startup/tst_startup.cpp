@@ -74,22 +74,14 @@ void TestStartup::cleanup()
 void TestStartup::checkRegistrationMessage(const platform::MessageBoxCall& m) const
 {
     QCOMPARE(m.title, QStringLiteral("RegSvr32"));
-    if (testsupport::builtReportEngine().isEmpty()) {
-        // Nothing to register in this build: the tool says the file did not load.
-        QCOMPARE(m.flags, 16);
-        QVERIFY(m.text.contains(EnginePath));
-    } else {
-        QCOMPARE(m.flags, 64);
-        QCOMPARE(m.text, QStringLiteral("DllRegisterServer in %1 succeeded.").arg(EnginePath));
-    }
+    QCOMPARE(m.flags, 64);
+    QCOMPARE(m.text, QStringLiteral("DllRegisterServer in %1 succeeded.").arg(EnginePath));
 }
 
 void TestStartup::carriesTheBuiltComponents()
 {
     QCOMPARE(carriedReportEngine(), testsupport::fileBytes(testsupport::builtReportEngine()));
     QCOMPARE(carriedDecoderLibrary(), testsupport::fileBytes(testsupport::builtDecoderLibrary()));
-    if (testsupport::builtReportEngine().isEmpty() || testsupport::builtDecoderLibrary().isEmpty())
-        QSKIP("a component library is not part of this build yet");
     QVERIFY(!carriedReportEngine().isEmpty());
     QVERIFY(!carriedDecoderLibrary().isEmpty());
 }
@@ -107,8 +99,6 @@ void TestStartup::firstStart()
     QCOMPARE(messages.size(), 1);  // regsvr32 ran once, and had ended on return
     checkRegistrationMessage(messages[0]);
 
-    if (testsupport::builtReportEngine().isEmpty())
-        QSKIP("the report engine is not part of this build yet");
     // The engine written into the install folder is the one registered, and it works.
     QCOMPARE(QFileInfo(platform::registeredLibrary(QString::fromLatin1(gridpp::ReportProgId))).canonicalFilePath(),
              QFileInfo(prefix_->inInstallFolder("gregn6.dll")).canonicalFilePath());
