@@ -77,8 +77,13 @@ QSize bmpHeaderSize(const QByteArray& bytes)
 {
     if (bytes.size() < 26 || !bytes.startsWith("BM"))
         return {};
-    if (littleEndian(bytes, 14, 4) == 12)  // OS/2 core header: 16-bit sides
+    const quint32 headerSize = littleEndian(bytes, 14, 4);
+    if (headerSize == 12)  // OS/2 core header: 16-bit sides
         return QSize(int(littleEndian(bytes, 18, 2)), int(littleEndian(bytes, 20, 2)));
+    // Only the header sizes BMP files have: anything else is no BMP header at all.
+    static constexpr quint32 headerSizes[] = {16, 40, 52, 56, 64, 108, 124};
+    if (std::find(std::begin(headerSizes), std::end(headerSizes), headerSize) == std::end(headerSizes))
+        return {};
     // The height is negative for rows stored top-down.
     const qint64 w = qint32(littleEndian(bytes, 18, 4)), h = std::abs(qint64(qint32(littleEndian(bytes, 22, 4))));
     if (w <= 0 || h == 0 || h > INT_MAX)
@@ -88,7 +93,8 @@ QSize bmpHeaderSize(const QByteArray& bytes)
 
 bool tooLarge(QSize size)
 {
-    return size.isValid() && qint64(size.width()) * size.height() * 4 > MaxPictureBytes;
+    // Pixels, not bytes: two 31-bit sides multiply within 64 bits, four bytes each do not.
+    return size.isValid() && qint64(size.width()) * size.height() > MaxPictureBytes / 4;
 }
 
 // The picture in bytes, read once: a reader whose read failed is never asked

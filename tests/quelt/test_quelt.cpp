@@ -269,6 +269,7 @@ void TestQuelt::absurdHeaderSizeRefused_data()
     QTest::newRow("bmp 16000") << bmp(16000) << -5;
     QTest::newRow("bmp 40000") << bmp(40000) << -5;
     QTest::newRow("bmp 100000") << bmp(100000) << -5;
+    QTest::newRow("bmp largest") << bmp(0x7FFFFFFF) << -5;  // its byte count overflows 64 bits
 
     // A real PNG whose header is changed to 100000 x 100000 (CRC mended), named .bmp.
     QByteArray png = encodedImage(symbolImage("big", 0), "png");
