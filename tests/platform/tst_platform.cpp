@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/widgets.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +40,7 @@ private slots:
     void dataEditKeyDownCanSwallow();
     void cropNormalisesCorners();
     void registryCreatesNothingForUnknownClass();
+    void runFolder();
 };
 
 void TestPlatform::hostPath_data()
@@ -297,6 +299,22 @@ void TestPlatform::registryCreatesNothingForUnknownClass()
     QVERIFY(platform::registerComponentClass(QStringLiteral("Broken.Class"), prefix.root() + QStringLiteral("/missing.dll")));
     QCOMPARE(platform::registeredLibrary(QStringLiteral("Broken.Class")), prefix.root() + QStringLiteral("/missing.dll"));
     QVERIFY(platform::createComponent(QStringLiteral("Broken.Class")) == nullptr);
+}
+
+void TestPlatform::runFolder()
+{
+    testsupport::TestPrefix prefix;
+    QTemporaryDir program;
+    // The program's own folder where a file can be made there.
+    QCOMPARE(platform::runFolderFor(program.path()), QDir::cleanPath(program.path()));
+    QVERIFY(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // Else a folder of the user's in the prefix.
+    const QString notAFolder = program.filePath(QStringLiteral("file"));
+    QVERIFY(testsupport::writeFileBytes(notAFolder, "x"));
+    const QString own = platform::runFolderFor(notAFolder);
+    QCOMPARE(own, prefix.root() + QStringLiteral("/run"));
+    QVERIFY(QFileInfo(own).isDir());
+    QCOMPARE(platform::inRunFolder("a.bmp"), platform::fromUnicode(platform::runFolder() + QStringLiteral("/a.bmp")));
 }
 
 QTEST_MAIN(TestPlatform)
