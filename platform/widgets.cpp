@@ -47,9 +47,9 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent)
 void PictureBox::setPicture(const QByteArray& bytes)
 {
     bytes_ = bytes;
-    QPixmap p;
-    if (!bytes.isEmpty() && p.loadFromData(bytes))
-        setPixmap(p);
+    const QImage picture = bytes.isEmpty() ? QImage() : readImage(bytes);
+    if (!picture.isNull())
+        setPixmap(QPixmap::fromImage(picture));
     else
         clear();
 }
