@@ -40,4 +40,20 @@ QByteArray captureFrame(PixelWindow& w);
 void AutoLocate(PixelWindow& w);
 void OnLocateTimer(PixelWindow& w);
 
+// Source intake. DecodeAndCropSource gives the picture cropped to its first
+// symbol as JPEG bytes (empty on failure) and puts that symbol's text in 编辑框2.
+QByteArray DecodeAndCropSource(PixelWindow& w, const GbkText& path);
+void OnPixelPictureDropped(PixelWindow& w, const GbkText& names);
+void OnImportClick(PixelWindow& w);
+void ImportSourceFromScreen(PixelWindow& w, int x, int y, int keys);
+
+// Module sampling and the decode check; CheckDecodedText gives 1 when the
+// picture's first symbol reads as the text of 编辑框2, else 0.
+void SampleModules(PixelWindow& w);
+void ConvertAndCheck(PixelWindow& w);
+int32_t CheckDecodedText(PixelWindow& w, const GbkText& path);
+
+// SVG export.
+void ExportSvg(PixelWindow& w);
+
 } // namespace tessaron::pixel

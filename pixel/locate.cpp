@@ -54,16 +54,23 @@ void AutoLocate(PixelWindow& w)
     if (w.busy())
         return w.whenIdle([&w] { AutoLocate(w); });
     const PixelWindow::Busy busy(w);
+    // Disabling the box moves the focus away; an intake left it there.
+    const bool hadFocus = w.focusWidget() == w.编辑框1;
+    auto enable = [&w, hadFocus] {
+        w.编辑框1->setEnabled(true);
+        if (hadFocus)
+            w.编辑框1->setFocus();
+    };
     w.编辑框1->setEnabled(false);
     ClearModuleGrid();
     const LocateOutcome found = searchModuleCount([&w](int t) { return TryCandidate(w, t); });
     if (found.found) {
         w.编辑框1->setGbkText(platform::numberToText(qint64(found.moduleCount)));
         ApplyModuleCount(w);
-        w.编辑框1->setEnabled(true);
+        enable();
         return;
     }
-    w.编辑框1->setEnabled(true);
+    enable();
     platform::messageBox(platform::fromUnicode(QStringLiteral("自动寻位失败！图片可能不符合转换要求。")), 0,
                          platform::fromUnicode(QStringLiteral("提示")));
 }

@@ -163,7 +163,14 @@ PixelWindow::PixelWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
         OnDecodedTextKeyDown(*this, key, modifiers);
         return true;  // the key goes on to the box
     };
+    connect(超级按钮1, &QAbstractButton::clicked, this, [this] { OnImportClick(*this); });
+    connect(超级按钮1, &SuperButton::rightButtonReleased, this,
+            [this](int x, int y, int keys) { ImportSourceFromScreen(*this, x, y, keys); });
+    connect(超级按钮3, &QAbstractButton::clicked, this, [this] { ConvertAndCheck(*this); });
     connect(超级按钮12, &QAbstractButton::clicked, this, [this] { OnCancelResultClick(*this); });
+    connect(超级按钮11, &QAbstractButton::clicked, this, [this] { ExportSvg(*this); });
+    connect(拖放对象1, &platform::DropTarget::filesDropped, this,
+            [this](const GbkText& names) { OnPixelPictureDropped(*this, names); });
     connect(时钟1, &platform::Timer::tick, this, [this] { OnLocateTimer(*this); });
 }
 

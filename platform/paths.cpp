@@ -1,8 +1,10 @@
 #include "paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace platform {
 
@@ -71,6 +73,28 @@ GbkText programPath(const QString& hostFile)
     }
     return hostNameText(hostFile);
 #endif
+}
+
+QString runFolderFor(const QString& programFolder)
+{
+    // Tried rather than judged by permission bits, which say nothing for the
+    // administrator or a read-only mount.
+    QTemporaryFile probe(programFolder + QStringLiteral("/.tessaron-XXXXXX"));
+    if (probe.open())
+        return QDir::cleanPath(programFolder);
+    const QString own = prefixDir() + QStringLiteral("/run");
+    QDir().mkpath(own);
+    return own;
+}
+
+QString runFolder()
+{
+    return runFolderFor(QCoreApplication::applicationDirPath());
+}
+
+GbkText inRunFolder(const GbkText& name)
+{
+    return fromUnicode(QDir::toNativeSeparators(runFolder() + u'/' + toUnicode(name)));
 }
 
 } // namespace platform

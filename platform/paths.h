@@ -23,4 +23,12 @@ GbkText hostNameText(const QString& hostFile);
 // Program path (GBK) for a host path; drive folders of the prefix map back to "X:\...".
 GbkText programPath(const QString& hostFile);
 
+// The folder the running program keeps its short-lived files in: its own
+// folder where a file can be made there, else <prefix>/run, made on first use.
+// runFolderFor is the same choice for a given program folder.
+QString runFolder();
+QString runFolderFor(const QString& programFolder);
+// The path of a file of that name in the run folder.
+GbkText inRunFolder(const GbkText& name);
+
 } // namespace platform

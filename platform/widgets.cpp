@@ -386,15 +386,16 @@ void DrawingBoard::setBackground(const QColor& c)
 
 QImage& DrawingBoard::sized() const
 {
-    // The picture keeps what it holds when the board changes its size; new area is background.
-    if (canvas_.size() != size()) {
-        QImage resized(size(), QImage::Format_RGB32);
-        resized.fill(background_);
-        if (!canvas_.isNull() && !resized.isNull()) {
-            QPainter p(&resized);
+    // The picture is never smaller than the board: a larger board shows more
+    // of what the picture holds, and any new area is background.
+    if (canvas_.width() < width() || canvas_.height() < height()) {
+        QImage grown(qMax(canvas_.width(), width()), qMax(canvas_.height(), height()), QImage::Format_RGB32);
+        grown.fill(background_);
+        if (!canvas_.isNull() && !grown.isNull()) {
+            QPainter p(&grown);
             p.drawImage(0, 0, canvas_);
         }
-        canvas_ = std::move(resized);
+        canvas_ = std::move(grown);
     }
     return canvas_;
 }
@@ -416,11 +417,12 @@ void DrawingBoard::clear(int x, int y, int width, int height)
 
 void DrawingBoard::setPicture(const QByteArray& bytes)
 {
-    QImage& c = sized();
-    c.fill(background_);
+    // The whole picture is kept, also where it reaches beyond the board for now.
     const QImage picture = readImage(bytes);
-    if (!picture.isNull() && !c.isNull()) {
-        QPainter p(&c);
+    canvas_ = QImage(qMax(width(), picture.width()), qMax(height(), picture.height()), QImage::Format_RGB32);
+    canvas_.fill(background_);
+    if (!picture.isNull() && !canvas_.isNull()) {
+        QPainter p(&canvas_);
         p.drawImage(0, 0, picture);
     }
     update();
@@ -444,7 +446,7 @@ void DrawingBoard::drawPoint(int x, int y, quint32 value)
 QByteArray DrawingBoard::pictureBytes() const
 {
     ImageObject picture;
-    picture.setImage(sized());
+    picture.setImage(sized().copy(rect()));
     return picture.encode(ImageBmp);
 }
 

@@ -167,9 +167,10 @@ private:
 quint32 colourValue(QRgb rgb);
 QRgb rgbOf(quint32 colourValue);
 
-// A drawing board: a picture as large as the board on its background colour.
-// Pictures, points and clearing go into that picture; it is read by pixel and
-// taken as picture bytes without loss.
+// A drawing board: a picture at least as large as the board, on its
+// background colour. Pictures, points and clearing go into that picture; it
+// is read by pixel, and the part the board covers is taken as picture bytes
+// without loss.
 class DrawingBoard : public QWidget {
     Q_OBJECT
 public:
@@ -178,12 +179,12 @@ public:
     // Fills the rectangle with the background colour.
     void clear(int x, int y, int width, int height);
     // Draws a picture given as file bytes from the top-left corner; the rest
-    // of the board is background.
+    // is background. A picture larger than the board is kept whole.
     void setPicture(const QByteArray& bytes);
-    // The colour value at (x, y); 0xFFFFFFFF outside the board.
+    // The colour value at (x, y); 0xFFFFFFFF outside the picture.
     quint32 pixel(int x, int y) const;
     void drawPoint(int x, int y, quint32 colourValue);
-    QByteArray pictureBytes() const;  // BMP
+    QByteArray pictureBytes() const;  // BMP, the board's size
     const QImage& canvas() const;
 protected:
     void paintEvent(QPaintEvent* e) override;

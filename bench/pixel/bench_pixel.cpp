@@ -1,6 +1,8 @@
 // Times AutoLocate on a 57-module symbol (version 10) shown in the frame, and
 // on a frame where no candidate passes, against the 50 ms pauses each search
-// must contain (one per candidate tried). Run by hand:
+// must contain (one per candidate tried); and ConvertAndCheck (sampling, the
+// check picture, its decoding) at 25 and 65 modules against its 300 ms of
+// pauses. Run by hand:
 //   build/bin/bench_pixel [repetitions]
 #include "pixel/handlers.h"
 #include "pixel/pixelwindow.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace tessaron::pixel;
@@ -28,26 +31,51 @@ struct CandidateCount : QObject {
     }
 };
 
+double medianMs(int repetitions, const std::function<void()>& run)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < repetitions; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
 void timeSearches(pixeltest::PixelFixture& f, const char* what, int repetitions)
 {
     CandidateCount count;
     f.w.画板1->installEventFilter(&count);
-    std::vector<double> ms;
     int tried = 0;
-    for (int i = 0; i < repetitions; ++i) {
+    const double median = medianMs(repetitions, [&] {
         count.n = 0;
-        QElapsedTimer t;
-        t.start();
         AutoLocate(f.w);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
         tried = count.n;
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
+    });
     const double pauses = 50.0 * tried;
-    std::printf("%-28s result %s, %d candidates: median %.0f ms, pauses %.0f ms, rest %.0f ms (%.1f ms a candidate)\n",
+    std::printf("AutoLocate, %-20s result %s, %d candidates: median %.0f ms, pauses %.0f ms, rest %.0f ms"
+                " (%.1f ms a candidate)\n",
                 what, qPrintable(f.w.编辑框1->text()), tried, median, pauses, median - pauses,
                 tried ? (median - pauses) / tried : 0.0);
+}
+
+void timeCheck(int version, int repetitions)
+{
+    const int n = pixeltest::modulesOf(version);
+    const QByteArray data = "checked at version " + QByteArray::number(version);
+    pixeltest::PixelFixture f;
+    f.shownWith(pixeltest::croppedSymbol(data, version, 4));
+    f.w.编辑框2->setGbkText(data);
+    f.w.编辑框1->setText(QString::number(n));
+    ApplyModuleCount(f.w);
+    const double median = medianMs(repetitions, [&f] {
+        OnCancelResultClick(f.w);
+        ConvertAndCheck(f.w);
+    });
+    std::printf("ConvertAndCheck, %2d modules: %s, median %.0f ms, pauses 300 ms, rest %.0f ms\n", n,
+                f.w.超级按钮11->isEnabled() ? "matched" : "MISMATCH", median, median - 300);
 }
 
 } // namespace
@@ -58,6 +86,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     testsupport::MessageRecorder messages;
+    testsupport::TestPrefix prefix;
+    prefix.installDecoderLibrary();
+    timeCheck(2, repetitions);
+    timeCheck(12, repetitions);
     {
         pixeltest::PixelFixture f;
         f.shownWith(pixeltest::croppedSymbol("a symbol of version 10", 10, 4));

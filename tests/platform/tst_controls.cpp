@@ -89,6 +89,14 @@ void TestControls::drawingBoard()
     board.setPicture(bmp(red));
     QCOMPARE(board.pixel(3, 3), 0x0000FFu);
     QCOMPARE(board.pixel(20, 20), 0xFFFFFFu);
+    // A picture larger than the board is kept whole; the board's bytes are its own size.
+    QImage large(60, 50, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    board.setPicture(bmp(large));
+    QCOMPARE(board.pixel(55, 45), 0xFF0000u);
+    QCOMPARE(QImage::fromData(board.pictureBytes()).size(), QSize(30, 30));
+    board.resize(60, 50);
+    QCOMPARE(QImage::fromData(board.pictureBytes()).pixelColor(55, 45), QColor(Qt::blue));
 }
 
 void TestControls::shapeBoxCopy()

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/widgets.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +45,7 @@ private slots:
     void cropNormalisesCorners();
     void registryCreatesNothingForUnknownClass();
     void waitCursorWhileGuarded();
+    void runFolder();
 };
 
 void TestPlatform::hostPath_data()
@@ -344,6 +346,22 @@ void TestPlatform::waitCursorWhileGuarded()
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestPlatform::runFolder()
+{
+    testsupport::TestPrefix prefix;
+    QTemporaryDir program;
+    // The program's own folder where a file can be made there.
+    QCOMPARE(platform::runFolderFor(program.path()), QDir::cleanPath(program.path()));
+    QVERIFY(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // Else a folder of the user's in the prefix.
+    const QString notAFolder = program.filePath(QStringLiteral("file"));
+    QVERIFY(testsupport::writeFileBytes(notAFolder, "x"));
+    const QString own = platform::runFolderFor(notAFolder);
+    QCOMPARE(own, prefix.root() + QStringLiteral("/run"));
+    QVERIFY(QFileInfo(own).isDir());
+    QCOMPARE(platform::inRunFolder("a.bmp"), platform::fromUnicode(platform::runFolder() + QStringLiteral("/a.bmp")));
 }
 
 QTEST_MAIN(TestPlatform)

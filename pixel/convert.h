@@ -1,0 +1,39 @@
+#pragma once
+// What the pixel converter makes of pictures, apart from its controls: the
+// first symbol the decoding package finds, the enlarged check picture, the SVG
+// document, and the default SVG name.
+#include "platform/image.h"
+#include "platform/text.h"
+
+#include <QPoint>
+#include <optional>
+
+namespace tessaron::pixel {
+
+// The first symbol of a picture file: its data text and its corners p0 and p2
+// (outer edges, p2 opposite p0); nullopt when the decoding fails.
+struct FirstSymbol {
+    GbkText text;
+    QPoint p0, p2;
+};
+std::optional<FirstSymbol> DecodeFirstSymbol(const GbkText& path);
+
+// The check picture: every pixel of the source as a 20 x 20 block, 24 bits a pixel.
+platform::ImageObject CheckImageOf(const platform::ImageObject& source);
+
+// The SVG 1.1 prologue and the opening svg element, six lines ended by CR LF (227 bytes).
+extern const QByteArray SvgHeader;
+extern const QByteArray SvgClosing;
+// One black square (10 x 10 over its cell) or circle (radius 5, centre one
+// cell right and down of the square's corner) for the module pixel (x, y).
+QByteArray SvgElement(int x, int y, bool squares);
+// The whole document for a bitmap: an element for every pixel of colour value
+// 0, row by row from the top, left to right.
+QByteArray SvgDocument(const platform::ImageObject& bitmap, bool squares);
+
+// The default SVG name for a path: its last part, without its last four bytes
+// (empty for a part of four bytes or fewer). Parts are separated by "\" and,
+// on hosts whose paths use it, "/".
+GbkText DefaultSvgName(const GbkText& path);
+
+} // namespace tessaron::pixel

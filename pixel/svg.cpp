@@ -1,0 +1,28 @@
+// The SVG export: the module bitmap of the last successful check as black
+// squares or circles, into the file the user names.
+#include "pixel/convert.h"
+#include "pixel/globals.h"
+#include "pixel/handlers.h"
+#include "pixel/pixelwindow.h"
+#include "platform/files.h"
+#include "platform/misc.h"
+
+#include <QRadioButton>
+
+namespace tessaron::pixel {
+
+void ExportSvg(PixelWindow& w)
+{
+    w.通用对话框3.fileName = DefaultSvgName(currentPicturePath);
+    if (!w.通用对话框3.run())
+        return;
+    const PixelWindow::Busy busy(w);
+    platform::waitWithoutInput(100);
+    platform::ImageObject bitmap;
+    bitmap.loadFromBytes(w.画板2->pictureBytes(), platform::ImageByContent);
+    platform::writeFile(w.通用对话框3.fileName, SvgDocument(bitmap, w.单选框直->isChecked()));
+    platform::waitWithoutInput(200);
+    w.图片框4->hide();
+}
+
+} // namespace tessaron::pixel
