@@ -92,23 +92,30 @@ bool tooLarge(QSize size)
 }
 
 // The picture in bytes, read once: a reader whose read failed is never asked
-// again (Qt's TIFF handler would reuse a closed libtiff handle).
+// again (Qt's TIFF handler would reuse a closed libtiff handle). Only the kinds
+// of picture the programs take are asked whether the content is theirs, so
+// that PNG and every other kind Qt reads is no picture here, whatever the
+// file's name (and the other image plugins are never loaded).
 int32_t readPicture(QByteArray& bytes, QImage& image)
 {
     if (tooLarge(bmpHeaderSize(bytes)))
         return FileOutOfMemory;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(platform::ImageAllocationLimitMiB);
-    if (!reader.canRead())
-        return FileNotPicture;
-    // The size in the header decides before any pixel is decoded.
-    if (tooLarge(reader.size()))
-        return FileOutOfMemory;
-    image = reader.read();
-    return image.isNull() ? FileNotPicture : 0;
+    for (const char* kind : {"bmp", "gif", "jpeg", "tiff"}) {
+        buffer.seek(0);
+        QImageReader reader(&buffer, kind);
+        reader.setAutoDetectImageFormat(false);
+        reader.setAllocationLimit(platform::ImageAllocationLimitMiB);
+        if (!reader.canRead())
+            continue;
+        // The size in the header decides before any pixel is decoded.
+        if (tooLarge(reader.size()))
+            return FileOutOfMemory;
+        image = reader.read();
+        return image.isNull() ? FileNotPicture : 0;
+    }
+    return FileNotPicture;
 }
 
 int levelCode(const std::string& ecLevel)
