@@ -284,34 +284,45 @@ QImage sharpened(const QImage& gray, int radius, int percent)
 }
 
 // Passes after the first look at no more pixels than this: a larger picture is
-// reduced first (the cost of the chain stays bounded whatever the picture claims).
-constexpr qint64 MaxPassPixels = 3'000'000;
+// reduced first, so that they cost the same on any larger picture (on a 12 MP
+// one about as much as the first pass) whatever it claims.
+constexpr qint64 MaxPassPixels = 1'500'000;
 // Enlargement is for tiny pictures only.
 constexpr qint64 MaxEnlargedPixels = 2'000'000;
 // A view whose shorter side is below this cannot hold a symbol of 21 modules.
 constexpr int MinSymbolSide = 21;
 
-// The picture reduced by factor, each pixel the mean of a factor x factor block;
+// The picture reduced by factor (1 or more, not necessarily whole), each pixel
+// the mean of the block of whole pixels from factor * x to factor * (x + 1);
 // null when the result could not hold a symbol.
-QImage reduced(const QImage& gray, int factor)
+QImage reduced(const QImage& gray, double factor)
 {
-    const int w = gray.width() / factor, h = gray.height() / factor;
+    const int w = int(gray.width() / factor), h = int(gray.height() / factor);
     if (w < MinSymbolSide || h < MinSymbolSide)
         return {};
+    const auto starts = [factor](int n, int limit) {
+        std::vector<int> at(size_t(n) + 1);
+        for (int i = 0; i <= n; ++i)
+            at[size_t(i)] = std::min(int(i * factor), limit);
+        return at;
+    };
+    const std::vector<int> xs = starts(w, gray.width()), ys = starts(h, gray.height());
     QImage out = grayCanvas(QSize(w, h));
     std::vector<int> sums(size_t(w), 0);
-    const int area = factor * factor;
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
-        for (int dy = 0; dy < factor; ++dy) {
-            const uchar* in = gray.constScanLine(y * factor + dy);
+        for (int sy = ys[size_t(y)]; sy < ys[size_t(y) + 1]; ++sy) {
+            const uchar* in = gray.constScanLine(sy);
             for (int x = 0; x < w; ++x)
-                for (int dx = 0; dx < factor; ++dx)
-                    sums[size_t(x)] += in[x * factor + dx];
+                for (int sx = xs[size_t(x)]; sx < xs[size_t(x) + 1]; ++sx)
+                    sums[size_t(x)] += in[sx];
         }
+        const int rows = ys[size_t(y) + 1] - ys[size_t(y)];
         uchar* o = out.scanLine(y);
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < w; ++x) {
+            const int area = rows * (xs[size_t(x) + 1] - xs[size_t(x)]);
             o[x] = uchar((sums[size_t(x)] + area / 2) / area);
+        }
     }
     return out;
 }
@@ -326,7 +337,7 @@ QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
     const QTransform turn = QTransform().rotate(degrees);
     const QRectF box = turn.mapRect(QRectF(gray.rect()));
     const double pixels = double(gray.width()) * gray.height();
-    const double limit = std::min(2 * pixels, double(MaxPassPixels));
+    const double limit = 2 * std::min(pixels, double(MaxPassPixels));
     const double scale = std::min(1.0, std::sqrt(limit / (box.width() * box.height())));
     if (std::min(gray.width(), gray.height()) * scale < MinSymbolSide)
         return {};
@@ -507,7 +518,7 @@ std::vector<Symbol> PassInput::decode(Pass pass)
         return runPass(gray_, pass, {});
     if (factor_ == 0) {
         const double pixels = double(gray_.width()) * gray_.height();
-        factor_ = std::max(1, int(std::ceil(std::sqrt(pixels / MaxPassPixels))));
+        factor_ = std::max(1.0, std::sqrt(pixels / MaxPassPixels));
         reduced_ = factor_ > 1 ? reduced(gray_, factor_) : gray_;
     }
     return runPass(reduced_, pass, QTransform::fromScale(factor_, factor_));

@@ -70,7 +70,7 @@ public:
 private:
     QImage gray_;
     QImage reduced_;  // made at the first pass that needs it
-    int factor_ = 0;  // 0 until then; the reduction, 1 when none is needed
+    double factor_ = 0;  // 0 until then; the reduction, 1 when none is needed
 };
 
 // One pass over a gray picture; corners in the gray picture's pixels.
