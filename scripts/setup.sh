@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libzxing-dev libqrcodegencpp-dev
-  libgif-dev
+  libgif-dev libjpeg-dev
   xvfb xauth xdotool fonts-wqy-zenhei poppler-utils
   zbar-tools qrencode zxing-cpp-tools
 )

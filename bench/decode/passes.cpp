@@ -13,7 +13,6 @@
 #include "photo.h"
 
 #include "components/quelt/reader.h"
-#include "platform/image.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -180,7 +179,8 @@ int main(int argc, char** argv)
             const QString name = QStringLiteral("%1-%2.jpg").arg(QLatin1String(sceneName(scene))).arg(i);
             const QString file = folder + u'/' + name;
             picture.save(file, "jpg", 95);
-            const QImage gray = quelt::toGray(platform::readImage(file));
+            QImage gray;
+            quelt::readGray(file, gray);
             int firstPass = -1, passesFinding = 0, lastFinding = -1;
             quelt::PassInput input(gray);
             total.readBy.emplace_back(passCount, false);

@@ -1,4 +1,5 @@
 #include "reader.h"
+#include "jpegluma.h"
 
 #include "platform/image.h"
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <utility>
@@ -112,6 +114,13 @@ int32_t readPicture(QByteArray& bytes, QImage& image)
         // The size in the header decides before any pixel is decoded.
         if (tooLarge(reader.size()))
             return FileOutOfMemory;
+        if (std::strcmp(kind, "jpeg") == 0) {
+            switch (readJpegLuma(bytes, image)) {
+            case LumaRead::Read: return 0;
+            case LumaRead::Failed: return FileNotPicture;
+            case LumaRead::OtherColours: break;  // Qt's reader turns them into RGB
+            }
+        }
         image = reader.read();
         return image.isNull() ? FileNotPicture : 0;
     }
@@ -561,32 +570,40 @@ bool lockedByOtherProcess(int fd)
     return false;
 }
 
+int32_t readGray(const QString& hostFile, QImage& gray)
+{
+    QImage image;
+    {
+        // Non-blocking: opening a pipe without a writer must not wait for one.
+        const Fd fd(::open(QFile::encodeName(hostFile).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (fd.get() < 0)
+            return errno == ENOMEM ? FileOutOfMemory : FileMissing;
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0)
+            return FileReadError;
+        if (S_ISDIR(st.st_mode))
+            return FileMissing;
+        if (lockedByOtherProcess(fd.get()))
+            return FileInUse;
+        if (S_ISREG(st.st_mode) && st.st_size > MaxPictureBytes)
+            return FileOutOfMemory;
+        QByteArray bytes;
+        if (const int32_t r = readAll(fd.get(), S_ISREG(st.st_mode) ? st.st_size : 0, bytes); r != 0)
+            return r;
+        if (const int32_t r = readPicture(bytes, image); r != 0)
+            return r;
+    }
+    gray = toGray(std::exchange(image, QImage()));
+    return 0;
+}
+
 int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols)
 {
     symbols.clear();
     try {
-        QImage image;
-        {
-            // Non-blocking: opening a pipe without a writer must not wait for one.
-            const Fd fd(::open(QFile::encodeName(hostFile).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-            if (fd.get() < 0)
-                return errno == ENOMEM ? FileOutOfMemory : FileMissing;
-            struct stat st {};
-            if (::fstat(fd.get(), &st) != 0)
-                return FileReadError;
-            if (S_ISDIR(st.st_mode))
-                return FileMissing;
-            if (lockedByOtherProcess(fd.get()))
-                return FileInUse;
-            if (S_ISREG(st.st_mode) && st.st_size > MaxPictureBytes)
-                return FileOutOfMemory;
-            QByteArray bytes;
-            if (const int32_t r = readAll(fd.get(), S_ISREG(st.st_mode) ? st.st_size : 0, bytes); r != 0)
-                return r;
-            if (const int32_t r = readPicture(bytes, image); r != 0)
-                return r;
-        }
-        const QImage gray = toGray(std::exchange(image, QImage()));
+        QImage gray;
+        if (const int32_t r = readGray(hostFile, gray); r != 0)
+            return r;
         symbols = decodeImage(gray);
         return int32_t(symbols.size());
     } catch (const std::bad_alloc&) {

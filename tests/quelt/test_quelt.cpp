@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
@@ -22,6 +24,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include <jpeglib.h>
 
 using namespace testsupport;
 
@@ -67,6 +71,54 @@ void putBigEndian(QByteArray& bytes, int at, quint32 value, int size)
         bytes[at + i] = char(value >> (8 * (size - 1 - i)));
 }
 
+// A CMYK JPEG of a grey picture, inverted as Adobe writes CMYK JPEGs (and as
+// Qt's reader takes them): C, M and Y full, K the grey level.
+QByteArray cmykJpeg(const QImage& picture)
+{
+    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(gray.width());
+    cinfo.image_height = JDIMENSION(gray.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(gray.width()) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uchar* in = gray.constScanLine(int(cinfo.next_scanline));
+        for (int x = 0; x < gray.width(); ++x) {
+            std::fill_n(&row[size_t(x) * 4], 3, JSAMPLE(255));
+            row[size_t(x) * 4 + 3] = in[x];
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
+// A symbol in dark blue on light yellow.
+QImage colouredSymbol(const QByteArray& data)
+{
+    QImage picture = symbolImage(data, 1).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qGray(line[x]) < 128 ? qRgb(20, 30, 120) : qRgb(250, 240, 170);
+    }
+    return picture;
+}
+
 } // namespace
 
 class TestQuelt : public QObject {
@@ -90,6 +142,8 @@ private slots:
     void failures();
     void onlyFourKindsRead_data();
     void onlyFourKindsRead();
+    void jpegKinds_data();
+    void jpegKinds();
     void lockedFile_data();
     void lockedFile();
     void pipeWithoutWriterDoesNotWait();
@@ -226,6 +280,39 @@ void TestQuelt::onlyFourKindsRead()
     QCOMPARE(DecodePictureFile(hostBytes(f).constData()), code);
     if (code > 0)
         QCOMPARE(dataString(0), QByteArray("kind"));
+    FreeAllocateMemory();
+}
+
+void TestQuelt::jpegKinds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::newRow("colour") << encodedImage(colouredSymbol("jpeg kind"), "jpg") << 1;
+    QTest::newRow("grey") << encodedImage(symbolImage("jpeg kind", 1).convertToFormat(QImage::Format_Grayscale8), "jpg")
+                          << 1;
+    QTest::newRow("cmyk") << cmykJpeg(symbolImage("jpeg kind", 1)) << 1;
+    // A Huffman table whose code counts add up to more than there are codes.
+    QByteArray damaged = encodedImage(symbolImage("jpeg kind", 1), "jpg");
+    const qsizetype table = damaged.indexOf("\xFF\xC4");
+    QVERIFY(table > 0);
+    std::memset(damaged.data() + table + 5, 0xFF, 16);
+    QTest::newRow("damaged table") << damaged << -3;
+}
+
+void TestQuelt::jpegKinds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    const QString f = file(QStringLiteral("kind.jpg"));
+    QVERIFY(writeFileBytes(f, bytes));
+    QCOMPARE(DecodePictureFile(hostBytes(f).constData()), code);
+    if (code > 0) {
+        QCOMPARE(dataString(0), QByteArray("jpeg kind"));
+        // The symbol's corners in the picture: 4 modules of 4 pixels of quiet zone.
+        const auto p = position(0);
+        QVERIFY2(std::abs(p[0] - 16) <= 2 && std::abs(p[1] - 16) <= 2,
+                 qPrintable(QStringLiteral("point 0 at (%1, %2)").arg(p[0]).arg(p[1])));
+    }
     FreeAllocateMemory();
 }
 
