@@ -180,23 +180,34 @@ int main(int argc, char** argv)
 
     const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     std::printf("median of %d runs, each a fresh process (start, read, decode); peak = largest resident memory;\n"
-                "ratio = quelt's time over ZXingReader's (bounds: 1.5 for the 12 MP pictures, 3 s for every one)\n", runs);
+                "ratio = median of quelt's time over ZXingReader's in runs paired back to back\n"
+                "(bounds: 1.5 for the 12 MP pictures, 3 s for every one)\n", runs);
     std::printf("%-32s %10s %6s %9s %9s | %12s %9s | %6s\n", "picture", "file bytes", "result", "quelt ms", "peak MiB",
                 "ZXingRdr ms", "peak MiB", "ratio");
     for (const Case& c : cases) {
         const QByteArray file = QFile::encodeName(c.file);
+        const bool peer = c.file != QLatin1String("/dev/zero");
+        const QString report = temp.filePath(QStringLiteral("time.txt"));
         std::vector<Run> ours, zx;
+        std::vector<double> ratios;
+        // Paired runs, each pair under the same load of the machine; which of
+        // the two goes first alternates.
         for (int i = 0; i < runs; ++i) {
-            ours.push_back(run({self, "--decode", file}, temp.filePath(QStringLiteral("time.txt"))));
-            if (c.file != QLatin1String("/dev/zero"))
-                zx.push_back(run({"/usr/bin/ZXingReader", file}, temp.filePath(QStringLiteral("time.txt"))));
+            if (peer && i % 2)
+                zx.push_back(run({"/usr/bin/ZXingReader", file}, report));
+            ours.push_back(run({self, "--decode", file}, report));
+            if (peer && i % 2 == 0)
+                zx.push_back(run({"/usr/bin/ZXingReader", file}, report));
+            if (peer)
+                ratios.push_back(ours.back().ms / zx.back().ms);
         }
         const Run q = median(ours);
-        std::printf("%-32s %10lld %6d %9.0f %9ld |", c.what, c.file == QLatin1String("/dev/zero") ? -1LL : QFile(c.file).size(),
-                    q.status, q.ms, q.peakMiB);
-        if (!zx.empty()) {
+        std::printf("%-32s %10lld %6d %9.0f %9ld |", c.what, peer ? QFile(c.file).size() : -1LL, q.status, q.ms,
+                    q.peakMiB);
+        if (peer) {
             const Run z = median(zx);
-            std::printf(" %12.0f %9ld | %6.2f\n", z.ms, z.peakMiB, q.ms / z.ms);
+            std::sort(ratios.begin(), ratios.end());
+            std::printf(" %12.0f %9ld | %6.2f\n", z.ms, z.peakMiB, ratios[ratios.size() / 2]);
         } else {
             std::printf(" %12s %9s | %6s\n", "-", "-", "-");
         }
