@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -157,6 +158,22 @@ int main(int argc, char** argv)
         const QString n = temp.filePath(QStringLiteral("noise-12mp.jpg"));
         noise.save(n, "jpg", 90);
         cases.push_back({"12 MP noise JPEG", n});
+        // A scanned page: flat paper, where contrast-raising passes see mostly noise.
+        QImage page(4000, 3000, QImage::Format_RGB32);
+        page.fill(QColor(235, 232, 225));
+        {
+            QPainter p(&page);
+            QFont font;
+            font.setPixelSize(38);
+            p.setFont(font);
+            p.setPen(QColor(30, 30, 30));
+            const QString words = QStringLiteral("the quiet zone of a symbol holds no module and the finder patterns ");
+            for (int y = 120; y < 2900; y += 56)
+                p.drawText(150, y, words.repeated(3).mid((y / 56) % 20, 150));
+        }
+        const QString d = temp.filePath(QStringLiteral("page-12mp.jpg"));
+        page.save(d, "jpg", 90);
+        cases.push_back({"12 MP page of text", d});
     }
     cases.push_back({"100 MB noise BMP", put(QStringLiteral("noise.bmp"), noiseBmp(100'000'000))});
     cases.push_back({"GIF 65535 x 40", put(QStringLiteral("strip.gif"), testsupport::sparseGif(65535, 40))});
