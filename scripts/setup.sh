@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-image-formats-plugins libgl-dev
-  libzxing-dev libqrcodegencpp-dev
-  libgif-dev libjpeg-dev
+  libzxing-dev libqrcodegencpp-dev libjpeg-dev
+  libgif-dev
   xvfb xauth xdotool fonts-wqy-zenhei poppler-utils
   zbar-tools qrencode zxing-cpp-tools
 )
