@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
-  libzxing-dev libqrcodegencpp-dev
+  libzxing-dev libqrcodegencpp-dev libjpeg-dev
   libgif-dev
   xvfb xauth xdotool fonts-wqy-zenhei poppler-utils desktop-file-utils
   clang libclang-rt-14-dev  # the fuzz build: libFuzzer and the sanitizer runtimes

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -157,6 +158,22 @@ int main(int argc, char** argv)
         const QString n = temp.filePath(QStringLiteral("noise-12mp.jpg"));
         noise.save(n, "jpg", 90);
         cases.push_back({"12 MP noise JPEG", n});
+        // A scanned page: flat paper, where contrast-raising passes see mostly noise.
+        QImage page(4000, 3000, QImage::Format_RGB32);
+        page.fill(QColor(235, 232, 225));
+        {
+            QPainter p(&page);
+            QFont font;
+            font.setPixelSize(38);
+            p.setFont(font);
+            p.setPen(QColor(30, 30, 30));
+            const QString words = QStringLiteral("the quiet zone of a symbol holds no module and the finder patterns ");
+            for (int y = 120; y < 2900; y += 56)
+                p.drawText(150, y, words.repeated(3).mid((y / 56) % 20, 150));
+        }
+        const QString d = temp.filePath(QStringLiteral("page-12mp.jpg"));
+        page.save(d, "jpg", 90);
+        cases.push_back({"12 MP page of text", d});
     }
     cases.push_back({"100 MB noise BMP", put(QStringLiteral("noise.bmp"), noiseBmp(100'000'000))});
     cases.push_back({"GIF 65535 x 40", put(QStringLiteral("strip.gif"), testsupport::sparseGif(65535, 40))});
@@ -180,23 +197,34 @@ int main(int argc, char** argv)
 
     const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     std::printf("median of %d runs, each a fresh process (start, read, decode); peak = largest resident memory;\n"
-                "ratio = quelt's time over ZXingReader's (bounds: 1.5 for the 12 MP pictures, 3 s for every one)\n", runs);
+                "ratio = median of quelt's time over ZXingReader's in runs paired back to back\n"
+                "(bounds: 1.5 for the 12 MP pictures, 3 s for every one)\n", runs);
     std::printf("%-32s %10s %6s %9s %9s | %12s %9s | %6s\n", "picture", "file bytes", "result", "quelt ms", "peak MiB",
                 "ZXingRdr ms", "peak MiB", "ratio");
     for (const Case& c : cases) {
         const QByteArray file = QFile::encodeName(c.file);
+        const bool peer = c.file != QLatin1String("/dev/zero");
+        const QString report = temp.filePath(QStringLiteral("time.txt"));
         std::vector<Run> ours, zx;
+        std::vector<double> ratios;
+        // Paired runs, each pair under the same load of the machine; which of
+        // the two goes first alternates.
         for (int i = 0; i < runs; ++i) {
-            ours.push_back(run({self, "--decode", file}, temp.filePath(QStringLiteral("time.txt"))));
-            if (c.file != QLatin1String("/dev/zero"))
-                zx.push_back(run({"/usr/bin/ZXingReader", file}, temp.filePath(QStringLiteral("time.txt"))));
+            if (peer && i % 2)
+                zx.push_back(run({"/usr/bin/ZXingReader", file}, report));
+            ours.push_back(run({self, "--decode", file}, report));
+            if (peer && i % 2 == 0)
+                zx.push_back(run({"/usr/bin/ZXingReader", file}, report));
+            if (peer)
+                ratios.push_back(ours.back().ms / zx.back().ms);
         }
         const Run q = median(ours);
-        std::printf("%-32s %10lld %6d %9.0f %9ld |", c.what, c.file == QLatin1String("/dev/zero") ? -1LL : QFile(c.file).size(),
-                    q.status, q.ms, q.peakMiB);
-        if (!zx.empty()) {
+        std::printf("%-32s %10lld %6d %9.0f %9ld |", c.what, peer ? QFile(c.file).size() : -1LL, q.status, q.ms,
+                    q.peakMiB);
+        if (peer) {
             const Run z = median(zx);
-            std::printf(" %12.0f %9ld | %6.2f\n", z.ms, z.peakMiB, q.ms / z.ms);
+            std::sort(ratios.begin(), ratios.end());
+            std::printf(" %12.0f %9ld | %6.2f\n", z.ms, z.peakMiB, ratios[ratios.size() / 2]);
         } else {
             std::printf(" %12s %9s | %6s\n", "-", "-", "-");
         }

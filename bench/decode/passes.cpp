@@ -8,12 +8,12 @@
 //   --keep DIR       keep the pictures in DIR
 //   --record FILE    write what the chain reads (text, level, version, corners) per picture
 //   --check FILE     compare with such a record: every picture read there must read the same
+//                    text, level and version, its corners within half a module (at least 2 px)
 // reads-before.tsv beside this file is the record of the chain before the
 // mirrored, enlarged, local-contrast and bounded passes (--per-set 15, every set).
 #include "photo.h"
 
 #include "components/quelt/reader.h"
-#include "platform/image.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -65,8 +67,22 @@ QString readLine(const QString& name, const std::vector<quelt::Symbol>& symbols,
 
 struct Check {
     int before = 0, kept = 0, lost = 0, changed = 0, maxShift = 0;
+    double maxModules = 0;  // the largest shift in modules of its symbol
     QStringList problems;
 };
+
+// The mean side of the symbol between recorded corners, in modules of its version.
+double moduleSize(const QStringList& line)
+{
+    const int version = line[3].toInt();
+    double side = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        side += std::hypot(line[4 + 2 * j].toDouble() - line[4 + 2 * i].toDouble(),
+                           line[5 + 2 * j].toDouble() - line[5 + 2 * i].toDouble());
+    }
+    return side / 4 / (17 + 4 * version);
+}
 
 void compare(const QHash<QString, QString>& record, const QString& now, Check& check)
 {
@@ -88,13 +104,19 @@ void compare(const QHash<QString, QString>& record, const QString& now, Check& c
         check.problems << n[0] + QStringLiteral(": text, level or version differ");
         return;
     }
+    // Another pass may read the same symbol a little apart: within half a
+    // module the corners still bound the same modules (and 2 px, the rounding
+    // of corners read at 1 to 4 pixels a module, is always allowed).
     int shift = 0;
     for (int i = 4; i < n.size(); ++i)
         shift = std::max(shift, std::abs(n[i].toInt() - b[i].toInt()));
+    const double module = moduleSize(b);
     check.maxShift = std::max(check.maxShift, shift);
-    if (shift > 2) {
+    check.maxModules = std::max(check.maxModules, shift / module);
+    if (shift > std::max(2.0, module / 2)) {
         ++check.changed;
-        check.problems << n[0] + QStringLiteral(": a corner moved by %1 pixels").arg(shift);
+        check.problems << n[0] + QStringLiteral(": a corner moved by %1 pixels, %2 modules of %3 px")
+                                     .arg(shift).arg(shift / module, 0, 'f', 2).arg(module, 0, 'f', 1);
         return;
     }
     ++check.kept;
@@ -180,7 +202,8 @@ int main(int argc, char** argv)
             const QString name = QStringLiteral("%1-%2.jpg").arg(QLatin1String(sceneName(scene))).arg(i);
             const QString file = folder + u'/' + name;
             picture.save(file, "jpg", 95);
-            const QImage gray = quelt::toGray(platform::readImage(file));
+            QImage gray;
+            quelt::readGray(file, gray);
             int firstPass = -1, passesFinding = 0, lastFinding = -1;
             quelt::PassInput input(gray);
             total.readBy.emplace_back(passCount, false);
@@ -283,9 +306,10 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
     if (cl.isSet(checkOpt)) {
-        std::printf("\nagainst %s: %d read before, %d read the same (corners within %d px), %d lost, %d changed\n",
-                    qPrintable(cl.value(checkOpt)), check.before, check.kept, check.maxShift, check.lost,
-                    check.changed);
+        std::printf("\nagainst %s: %d read before, %d read the same (corners within %d px, %.2f modules), "
+                    "%d lost, %d changed\n",
+                    qPrintable(cl.value(checkOpt)), check.before, check.kept, check.maxShift, check.maxModules,
+                    check.lost, check.changed);
         for (const QString& p : check.problems)
             std::printf("  %s\n", qPrintable(p));
         return check.lost + check.changed == 0 ? 0 : 1;

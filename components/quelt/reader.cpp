@@ -1,4 +1,5 @@
 #include "reader.h"
+#include "jpegluma.h"
 
 #include "platform/image.h"
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <utility>
@@ -98,23 +100,37 @@ bool tooLarge(QSize size)
 }
 
 // The picture in bytes, read once: a reader whose read failed is never asked
-// again (Qt's TIFF handler would reuse a closed libtiff handle).
+// again (Qt's TIFF handler would reuse a closed libtiff handle). Only the kinds
+// of picture the programs take are asked whether the content is theirs, so
+// that PNG and every other kind Qt reads is no picture here, whatever the
+// file's name (and the other image plugins are never loaded).
 int32_t readPicture(QByteArray& bytes, QImage& image)
 {
     if (tooLarge(bmpHeaderSize(bytes)))
         return FileOutOfMemory;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(platform::ImageAllocationLimitMiB);
-    if (!reader.canRead())
-        return FileNotPicture;
-    // The size in the header decides before any pixel is decoded.
-    if (tooLarge(reader.size()))
-        return FileOutOfMemory;
-    image = reader.read();
-    return image.isNull() ? FileNotPicture : 0;
+    for (const char* kind : {"bmp", "gif", "jpeg", "tiff"}) {
+        buffer.seek(0);
+        QImageReader reader(&buffer, kind);
+        reader.setAutoDetectImageFormat(false);
+        reader.setAllocationLimit(platform::ImageAllocationLimitMiB);
+        if (!reader.canRead())
+            continue;
+        // The size in the header decides before any pixel is decoded.
+        if (tooLarge(reader.size()))
+            return FileOutOfMemory;
+        if (std::strcmp(kind, "jpeg") == 0) {
+            switch (readJpegLuma(bytes, image)) {
+            case LumaRead::Read: return 0;
+            case LumaRead::Failed: return FileNotPicture;
+            case LumaRead::OtherColours: break;  // Qt's reader turns them into RGB
+            }
+        }
+        image = reader.read();
+        return image.isNull() ? FileNotPicture : 0;
+    }
+    return FileNotPicture;
 }
 
 int levelCode(const std::string& ecLevel)
@@ -197,13 +213,14 @@ QImage inverted(const QImage& gray)
 // Maps the 1st..99th percentile of the grey levels onto 0..255.
 QImage stretched(const QImage& gray)
 {
+    const int w = gray.width(), h = gray.height();
     std::array<qint64, 256> histogram{};
-    for (int y = 0; y < gray.height(); ++y) {
+    for (int y = 0; y < h; ++y) {
         const uchar* line = gray.constScanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
+        for (int x = 0; x < w; ++x)
             ++histogram[line[x]];
     }
-    const qint64 total = qint64(gray.width()) * gray.height();
+    const qint64 total = qint64(w) * h;
     int low = 0, high = 255;
     for (qint64 sum = 0; low < 255 && (sum += histogram[low]) <= total / 100;)
         ++low;
@@ -215,10 +232,10 @@ QImage stretched(const QImage& gray)
     for (int v = 0; v < 256; ++v)
         lut[v] = uchar(std::clamp((v - low) * 255 / (high - low), 0, 255));
     QImage out = grayCanvas(gray.size());
-    for (int y = 0; y < gray.height(); ++y) {
+    for (int y = 0; y < h; ++y) {
         const uchar* in = gray.constScanLine(y);
         uchar* o = out.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
+        for (int x = 0; x < w; ++x)
             o[x] = lut[in[x]];
     }
     return out;
@@ -228,6 +245,11 @@ QImage stretched(const QImage& gray)
 QImage blurred(const QImage& gray, int radius)
 {
     const int w = gray.width(), h = gray.height(), n = 2 * radius + 1;
+    // A window's sum over n as a multiplication, which costs a fraction of a
+    // division: exact for sums of up to 255 * n while n is at most 256.
+    Q_ASSERT(n <= 256);
+    const uint64_t reciprocal = ((uint64_t(1) << 24) + n - 1) / n;
+    const auto mean = [reciprocal](int sum) { return uchar((uint64_t(sum) * reciprocal) >> 24); };
     QImage tmp = grayCanvas(gray.size());
     for (int y = 0; y < h; ++y) {
         const uchar* in = gray.constScanLine(y);
@@ -237,7 +259,7 @@ QImage blurred(const QImage& gray, int radius)
             sum += in[std::clamp(i, 0, w - 1)];
         for (int x = 0; x < w; ++x) {
             sum += in[std::min(x + radius, w - 1)] - in[std::max(x - radius - 1, 0)];
-            o[x] = uchar(sum / n);
+            o[x] = mean(sum);
         }
     }
     QImage out = grayCanvas(gray.size());
@@ -254,7 +276,7 @@ QImage blurred(const QImage& gray, int radius)
         uchar* o = out.scanLine(y);
         for (int x = 0; x < w; ++x) {
             sums[x] += add[x] - sub[x];
-            o[x] = uchar(sums[x] / n);
+            o[x] = mean(sums[x]);
         }
     }
     return out;
@@ -263,47 +285,59 @@ QImage blurred(const QImage& gray, int radius)
 // Unsharp mask: the difference from a blurred copy, amplified.
 QImage sharpened(const QImage& gray, int radius, int percent)
 {
+    const int w = gray.width(), h = gray.height();
     const QImage soft = blurred(gray, radius);
     QImage out = grayCanvas(gray.size());
-    for (int y = 0; y < gray.height(); ++y) {
+    for (int y = 0; y < h; ++y) {
         const uchar* in = gray.constScanLine(y);
         const uchar* s = soft.constScanLine(y);
         uchar* o = out.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
+        for (int x = 0; x < w; ++x)
             o[x] = uchar(std::clamp(in[x] + (in[x] - s[x]) * percent / 100, 0, 255));
     }
     return out;
 }
 
 // Passes after the first look at no more pixels than this: a larger picture is
-// reduced first (the cost of the chain stays bounded whatever the picture claims).
-constexpr qint64 MaxPassPixels = 3'000'000;
+// reduced first, so that they cost the same on any larger picture (on a 12 MP
+// one about as much as the first pass) whatever it claims.
+constexpr qint64 MaxPassPixels = 1'500'000;
 // Enlargement is for tiny pictures only.
 constexpr qint64 MaxEnlargedPixels = 2'000'000;
 // A view whose shorter side is below this cannot hold a symbol of 21 modules.
 constexpr int MinSymbolSide = 21;
 
-// The picture reduced by factor, each pixel the mean of a factor x factor block;
+// The picture reduced by factor (1 or more, not necessarily whole), each pixel
+// the mean of the block of whole pixels from factor * x to factor * (x + 1);
 // null when the result could not hold a symbol.
-QImage reduced(const QImage& gray, int factor)
+QImage reduced(const QImage& gray, double factor)
 {
-    const int w = gray.width() / factor, h = gray.height() / factor;
+    const int w = int(gray.width() / factor), h = int(gray.height() / factor);
     if (w < MinSymbolSide || h < MinSymbolSide)
         return {};
+    const auto starts = [factor](int n, int limit) {
+        std::vector<int> at(size_t(n) + 1);
+        for (int i = 0; i <= n; ++i)
+            at[size_t(i)] = std::min(int(i * factor), limit);
+        return at;
+    };
+    const std::vector<int> xs = starts(w, gray.width()), ys = starts(h, gray.height());
     QImage out = grayCanvas(QSize(w, h));
     std::vector<int> sums(size_t(w), 0);
-    const int area = factor * factor;
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
-        for (int dy = 0; dy < factor; ++dy) {
-            const uchar* in = gray.constScanLine(y * factor + dy);
+        for (int sy = ys[size_t(y)]; sy < ys[size_t(y) + 1]; ++sy) {
+            const uchar* in = gray.constScanLine(sy);
             for (int x = 0; x < w; ++x)
-                for (int dx = 0; dx < factor; ++dx)
-                    sums[size_t(x)] += in[x * factor + dx];
+                for (int sx = xs[size_t(x)]; sx < xs[size_t(x) + 1]; ++sx)
+                    sums[size_t(x)] += in[sx];
         }
+        const int rows = ys[size_t(y) + 1] - ys[size_t(y)];
         uchar* o = out.scanLine(y);
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < w; ++x) {
+            const int area = rows * (xs[size_t(x) + 1] - xs[size_t(x)]);
             o[x] = uchar((sums[size_t(x)] + area / 2) / area);
+        }
     }
     return out;
 }
@@ -318,7 +352,7 @@ QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
     const QTransform turn = QTransform().rotate(degrees);
     const QRectF box = turn.mapRect(QRectF(gray.rect()));
     const double pixels = double(gray.width()) * gray.height();
-    const double limit = std::min(2 * pixels, double(MaxPassPixels));
+    const double limit = 2 * std::min(pixels, double(MaxPassPixels));
     const double scale = std::min(1.0, std::sqrt(limit / (box.width() * box.height())));
     if (std::min(gray.width(), gray.height()) * scale < MinSymbolSide)
         return {};
@@ -327,23 +361,30 @@ QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
     const QSize size(int(std::ceil(box.width() * scale)), int(std::ceil(box.height() * scale)));
     QImage canvas = grayCanvas(size);
     toOriginal = t.inverted();
-    // Each canvas pixel's centre sampled in the picture, bilinear.
+    // Each canvas pixel's centre sampled in the picture, bilinear; the mapping
+    // spelt out as QTransform::map computes it, and no call to floor or lround
+    // per pixel (together they cost more than the reading of the canvas).
     const int w = gray.width(), h = gray.height();
+    const double m11 = toOriginal.m11(), m12 = toOriginal.m12(), m21 = toOriginal.m21(), m22 = toOriginal.m22();
+    const double dx = toOriginal.dx(), dy = toOriginal.dy();
+    const uchar* bits = gray.constBits();
+    const qsizetype stride = gray.bytesPerLine();
     for (int y = 0; y < size.height(); ++y) {
         uchar* o = canvas.scanLine(y);
+        const double rowX = m21 * (y + 0.5), rowY = m22 * (y + 0.5);
         for (int x = 0; x < size.width(); ++x) {
-            const QPointF p = toOriginal.map(QPointF(x + 0.5, y + 0.5)) - QPointF(0.5, 0.5);
-            const double fx = std::floor(p.x()), fy = std::floor(p.y());
-            const int x0 = int(fx), y0 = int(fy);
-            if (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h) {
+            const double px = m11 * (x + 0.5) + rowX + dx - 0.5, py = m12 * (x + 0.5) + rowY + dy - 0.5;
+            if (!(px >= 0 && py >= 0 && px < w - 1 && py < h - 1)) {
                 o[x] = 128;
                 continue;
             }
-            const double ax = p.x() - fx, ay = p.y() - fy;
-            const uchar* a = gray.constScanLine(y0);
-            const uchar* b = gray.constScanLine(y0 + 1);
+            // Not negative here: truncation is the floor.
+            const int x0 = int(px), y0 = int(py);
+            const double ax = px - x0, ay = py - y0;
+            const uchar* a = bits + y0 * stride;
+            const uchar* b = a + stride;
             const double top = a[x0] + (a[x0 + 1] - a[x0]) * ax, bottom = b[x0] + (b[x0 + 1] - b[x0]) * ax;
-            o[x] = uchar(std::lround(top + (bottom - top) * ay));
+            o[x] = uchar(top + (bottom - top) * ay + 0.5);
         }
     }
     return canvas;
@@ -353,24 +394,33 @@ QImage rotated(const QImage& gray, double degrees, QTransform& toOriginal)
 // units of the local mean deviation, so that shadows and highlights level out.
 QImage localContrast(const QImage& gray, int radius)
 {
+    const int w = gray.width(), h = gray.height();
     const QImage mean = blurred(gray, radius);
     QImage deviation = grayCanvas(gray.size());
-    for (int y = 0; y < gray.height(); ++y) {
+    for (int y = 0; y < h; ++y) {
         const uchar* in = gray.constScanLine(y);
         const uchar* m = mean.constScanLine(y);
         uchar* d = deviation.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
+        for (int x = 0; x < w; ++x)
             d[x] = uchar(std::abs(in[x] - m[x]));
     }
     deviation = blurred(deviation, radius);
+    // The division by the deviation (4 at least) as a multiplication by its
+    // reciprocal: exact for differences of up to 255 * 64 either way.
+    std::array<uint64_t, 256> reciprocal;
+    for (int v = 0; v < 256; ++v)
+        reciprocal[size_t(v)] = ((uint64_t(1) << 24) + std::max(v, 4) - 1) / std::max(v, 4);
     QImage out = grayCanvas(gray.size());
-    for (int y = 0; y < gray.height(); ++y) {
+    for (int y = 0; y < h; ++y) {
         const uchar* in = gray.constScanLine(y);
         const uchar* m = mean.constScanLine(y);
         const uchar* d = deviation.constScanLine(y);
         uchar* o = out.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
-            o[x] = uchar(std::clamp(128 + (in[x] - m[x]) * 64 / std::max<int>(d[x], 4), 0, 255));
+        for (int x = 0; x < w; ++x) {
+            const int difference = (in[x] - m[x]) * 64;
+            const int units = int((uint64_t(std::abs(difference)) * reciprocal[d[x]]) >> 24);
+            o[x] = uchar(std::clamp(128 + (difference < 0 ? -units : units), 0, 255));
+        }
     }
     return out;
 }
@@ -442,9 +492,37 @@ const char* passName(Pass pass)
 
 QImage toGray(const QImage& image)
 {
-    if (image.format() == QImage::Format_Grayscale8)
+    if (image.format() == QImage::Format_Grayscale8 || image.isNull())
         return image;
-    return madeFrom(image.convertToFormat(QImage::Format_Grayscale8), image);
+    // ZXing's own weights, as it takes a colour picture: cheaper than Qt's
+    // colour-managed conversion, which costs as much as the first pass.
+    QImage out = grayCanvas(image.size());
+    // 32-bit pixels as bytes in memory order (byte by byte the loop is several
+    // times faster than through qRed and the like).
+    constexpr ZXing::ImageFormat layout =
+        Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB;
+    constexpr int r = ZXing::RedIndex(layout), g = ZXing::GreenIndex(layout), b = ZXing::BlueIndex(layout);
+    const auto fromRgb = [&out](const QImage& rgb, int top) {
+        const int w = rgb.width();
+        for (int y = 0; y < rgb.height(); ++y) {
+            const uchar* in = rgb.constScanLine(y);
+            uchar* o = out.scanLine(top + y);
+            for (int x = 0; x < w; ++x)
+                o[x] = ZXing::RGBToLum(in[4 * x + r], in[4 * x + g], in[4 * x + b]);
+        }
+    };
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        fromRgb(image, 0);
+        return out;
+    }
+    // Other formats by bands of 32-bit pixels, so that no second picture of
+    // four bytes a pixel is made.
+    constexpr int Band = 64;
+    for (int top = 0; top < image.height(); top += Band) {
+        const QImage part = madeFrom(image.copy(0, top, image.width(), std::min(Band, image.height() - top)), image);
+        fromRgb(madeFrom(part.convertToFormat(QImage::Format_RGB32), part), top);
+    }
+    return out;
 }
 
 PassInput::PassInput(QImage gray) : gray_(std::move(gray)) {}
@@ -455,7 +533,7 @@ std::vector<Symbol> PassInput::decode(Pass pass)
         return runPass(gray_, pass, {});
     if (factor_ == 0) {
         const double pixels = double(gray_.width()) * gray_.height();
-        factor_ = std::max(1, int(std::ceil(std::sqrt(pixels / MaxPassPixels))));
+        factor_ = std::max(1.0, std::sqrt(pixels / MaxPassPixels));
         reduced_ = factor_ > 1 ? reduced(gray_, factor_) : gray_;
     }
     return runPass(reduced_, pass, QTransform::fromScale(factor_, factor_));
@@ -498,32 +576,40 @@ bool lockedByOtherProcess(int fd)
     return false;
 }
 
+int32_t readGray(const QString& hostFile, QImage& gray)
+{
+    QImage image;
+    {
+        // Non-blocking: opening a pipe without a writer must not wait for one.
+        const Fd fd(::open(QFile::encodeName(hostFile).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (fd.get() < 0)
+            return errno == ENOMEM ? FileOutOfMemory : FileMissing;
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0)
+            return FileReadError;
+        if (S_ISDIR(st.st_mode))
+            return FileMissing;
+        if (lockedByOtherProcess(fd.get()))
+            return FileInUse;
+        if (S_ISREG(st.st_mode) && st.st_size > MaxPictureBytes)
+            return FileOutOfMemory;
+        QByteArray bytes;
+        if (const int32_t r = readAll(fd.get(), S_ISREG(st.st_mode) ? st.st_size : 0, bytes); r != 0)
+            return r;
+        if (const int32_t r = readPicture(bytes, image); r != 0)
+            return r;
+    }
+    gray = toGray(std::exchange(image, QImage()));
+    return 0;
+}
+
 int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols)
 {
     symbols.clear();
     try {
-        QImage image;
-        {
-            // Non-blocking: opening a pipe without a writer must not wait for one.
-            const Fd fd(::open(QFile::encodeName(hostFile).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-            if (fd.get() < 0)
-                return errno == ENOMEM ? FileOutOfMemory : FileMissing;
-            struct stat st {};
-            if (::fstat(fd.get(), &st) != 0)
-                return FileReadError;
-            if (S_ISDIR(st.st_mode))
-                return FileMissing;
-            if (lockedByOtherProcess(fd.get()))
-                return FileInUse;
-            if (S_ISREG(st.st_mode) && st.st_size > MaxPictureBytes)
-                return FileOutOfMemory;
-            QByteArray bytes;
-            if (const int32_t r = readAll(fd.get(), S_ISREG(st.st_mode) ? st.st_size : 0, bytes); r != 0)
-                return r;
-            if (const int32_t r = readPicture(bytes, image); r != 0)
-                return r;
-        }
-        const QImage gray = toGray(std::exchange(image, QImage()));
+        QImage gray;
+        if (const int32_t r = readGray(hostFile, gray); r != 0)
+            return r;
         symbols = decodeImage(gray);
         return int32_t(symbols.size());
     } catch (const std::bad_alloc&) {

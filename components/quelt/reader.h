@@ -29,6 +29,11 @@ enum FileStatus : int32_t {
 // Reads and decodes a host file; returns the number of symbols or a FileStatus.
 int32_t decodeFile(const QString& hostFile, std::vector<Symbol>& symbols);
 
+// Reads a host file's picture (BMP, GIF, JPEG or TIFF by content) as 8-bit
+// grey, as decodeFile sees it; 0 or a FileStatus. Throws std::bad_alloc when
+// memory runs short.
+int32_t readGray(const QString& hostFile, QImage& gray);
+
 // True when another process holds an exclusive lock on the open file fd.
 bool lockedByOtherProcess(int fd);
 
@@ -70,7 +75,7 @@ public:
 private:
     QImage gray_;
     QImage reduced_;  // made at the first pass that needs it
-    int factor_ = 0;  // 0 until then; the reduction, 1 when none is needed
+    double factor_ = 0;  // 0 until then; the reduction, 1 when none is needed
 };
 
 // One pass over a gray picture; corners in the gray picture's pixels.

@@ -227,6 +227,7 @@ void TestDecode::failuresLeaveOutputs_data()
     QTest::newRow("no symbol") << QByteArray("white") << 1;
     QTest::newRow("missing file") << QByteArray() << 2;
     QTest::newRow("not a picture") << QByteArray("GIF89a, or so it says") << 4;
+    QTest::newRow("png named .jpg") << QByteArray("png") << 4;
     QTest::newRow("read error") << QByteArray("/proc/self/mem") << 3;
     QTest::newRow("absurd size") << QByteArray("jpg 65000") << 6;
 }
@@ -240,6 +241,9 @@ void TestDecode::failuresLeaveOutputs()
     GbkText path = PicturesFolder + "\\none.bmp";
     if (content == "white") {
         path = save(prefix, symbolImage("x", 0).copy(0, 0, 40, 40), QStringLiteral("white.bmp"));
+    } else if (content == "png") {
+        // A readable symbol, but not in one of the four kinds of picture.
+        path = save(prefix, symbolImage("png", 1), QStringLiteral("png.jpg"), "png");
     } else if (content == "jpg 65000") {
         QByteArray jpg;
         QBuffer b(&jpg);

@@ -251,8 +251,12 @@ void TestPasses::passWithoutMemoryThrows_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<int>("roomMiB");
     for (quelt::Pass p : {quelt::Pass::Inverted, quelt::Pass::Stretched, quelt::Pass::Blurred, quelt::Pass::Sharpened,
-                          quelt::Pass::Rotated})
-        QTest::newRow(quelt::passName(p)) << p << 5000 << 8;
+                          quelt::Pass::Rotated}) {
+        // Read whole: no room for one more copy of the picture.
+        QTest::addRow("%s, read whole", quelt::passName(p)) << p << 1200 << 1;
+        // Large: room for the reduced copy the pass reads, not for the pass's own.
+        QTest::addRow("%s, reduced", quelt::passName(p)) << p << 5000 << 2;
+    }
     // Only small pictures are enlarged: less room, so that even their copy fails.
     QTest::newRow("double") << quelt::Pass::Double << 700 << 1;
 }

@@ -7,12 +7,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
@@ -21,6 +24,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include <jpeglib.h>
 
 using namespace testsupport;
 
@@ -66,13 +71,61 @@ void putBigEndian(QByteArray& bytes, int at, quint32 value, int size)
         bytes[at + i] = char(value >> (8 * (size - 1 - i)));
 }
 
+// A CMYK JPEG of a grey picture, inverted as Adobe writes CMYK JPEGs (and as
+// Qt's reader takes them): C, M and Y full, K the grey level.
+QByteArray cmykJpeg(const QImage& picture)
+{
+    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(gray.width());
+    cinfo.image_height = JDIMENSION(gray.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(gray.width()) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uchar* in = gray.constScanLine(int(cinfo.next_scanline));
+        for (int x = 0; x < gray.width(); ++x) {
+            std::fill_n(&row[size_t(x) * 4], 3, JSAMPLE(255));
+            row[size_t(x) * 4 + 3] = in[x];
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
+// A symbol in dark blue on light yellow.
+QImage colouredSymbol(const QByteArray& data)
+{
+    QImage picture = symbolImage(data, 1).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qGray(line[x]) < 128 ? qRgb(20, 30, 120) : qRgb(250, 240, 170);
+    }
+    return picture;
+}
+
 } // namespace
 
 class TestQuelt : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     QString file(const QString& name) const { return dir_.filePath(name); }
-    QByteArray saved(const QImage& image, const QString& name, const char* format = "png")
+    QByteArray saved(const QImage& image, const QString& name, const char* format = "bmp")
     {
         const QString f = file(name);
         if (!saveImage(image, f, format))
@@ -87,6 +140,10 @@ private slots:
     void cornersFollowRotation();
     void failures_data();
     void failures();
+    void onlyFourKindsRead_data();
+    void onlyFourKindsRead();
+    void jpegKinds_data();
+    void jpegKinds();
     void lockedFile_data();
     void lockedFile();
     void pipeWithoutWriterDoesNotWait();
@@ -123,7 +180,7 @@ void TestQuelt::everyVersionAndLevel()
     QFETCH(int, level);
     // Short enough for version 1 at level H.
     const QByteArray data = "V" + QByteArray::number(version) + "L" + QByteArray::number(level);
-    const QByteArray path = saved(symbolImage(data, level, version, 3), QStringLiteral("v.png"));
+    const QByteArray path = saved(symbolImage(data, level, version, 3), QStringLiteral("v.bmp"));
     QCOMPARE(DecodePictureFile(path.constData()), 1);
     QCOMPARE(GetDecodeVersion(0), version);
     QCOMPARE(GetDecodeLevel(0), level);
@@ -157,7 +214,7 @@ void TestQuelt::cornersFollowRotation()
         QPainter p(&rotated);
         p.drawImage(0, 0, image.transformed(t, Qt::SmoothTransformation));
     }
-    const QByteArray path = saved(rotated, QStringLiteral("r.png"));
+    const QByteArray path = saved(rotated, QStringLiteral("r.bmp"));
     QCOMPARE(DecodePictureFile(path.constData()), 1);
     const auto p = position(0);
     for (int i = 0; i < 4; ++i) {
@@ -186,7 +243,7 @@ void TestQuelt::failures_data()
     QTest::newRow("read error") << QByteArray("/proc/self/mem") << -2;
     QTest::newRow("not a picture") << hostBytes(junk.fileName()) << -3;
     QTest::newRow("empty file") << hostBytes(empty.fileName()) << -3;
-    QTest::newRow("no symbol") << saved(QImage(300, 200, QImage::Format_RGB32), QStringLiteral("black.png")) << 0;
+    QTest::newRow("no symbol") << saved(QImage(300, 200, QImage::Format_RGB32), QStringLiteral("black.bmp")) << 0;
 }
 
 void TestQuelt::failures()
@@ -195,6 +252,68 @@ void TestQuelt::failures()
     QFETCH(int, code);
     QCOMPARE(DecodePictureFile(path.constData()), code);
     QCOMPARE(GetDecodeVersion(0), -1);
+}
+
+void TestQuelt::onlyFourKindsRead_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("code");
+    for (const char* f : {"bmp", "gif", "jpg", "tif"})
+        QTest::newRow(f) << QByteArray(f) << 1;
+    // Every other kind that Qt writes here is no picture, though Qt reads it.
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    for (const char* f : {"png", "ppm", "pgm", "pbm", "xpm", "xbm", "ico", "cur", "webp", "wbmp", "icns"})
+        if (writable.contains(f))
+            QTest::newRow(f) << QByteArray(f) << -3;
+}
+
+void TestQuelt::onlyFourKindsRead()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(int, code);
+    // Named as one of the four: the content decides.
+    const QString f = file(QStringLiteral("kind.jpg"));
+    QVERIFY(saveImage(symbolImage("kind", 1), f, format.constData()));
+    QImageReader qt(f);
+    qt.setDecideFormatFromContent(true);
+    QVERIFY(!qt.read().isNull());
+    QCOMPARE(DecodePictureFile(hostBytes(f).constData()), code);
+    if (code > 0)
+        QCOMPARE(dataString(0), QByteArray("kind"));
+    FreeAllocateMemory();
+}
+
+void TestQuelt::jpegKinds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::newRow("colour") << encodedImage(colouredSymbol("jpeg kind"), "jpg") << 1;
+    QTest::newRow("grey") << encodedImage(symbolImage("jpeg kind", 1).convertToFormat(QImage::Format_Grayscale8), "jpg")
+                          << 1;
+    QTest::newRow("cmyk") << cmykJpeg(symbolImage("jpeg kind", 1)) << 1;
+    // A Huffman table whose code counts add up to more than there are codes.
+    QByteArray damaged = encodedImage(symbolImage("jpeg kind", 1), "jpg");
+    const qsizetype table = damaged.indexOf("\xFF\xC4");
+    QVERIFY(table > 0);
+    std::memset(damaged.data() + table + 5, 0xFF, 16);
+    QTest::newRow("damaged table") << damaged << -3;
+}
+
+void TestQuelt::jpegKinds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    const QString f = file(QStringLiteral("kind.jpg"));
+    QVERIFY(writeFileBytes(f, bytes));
+    QCOMPARE(DecodePictureFile(hostBytes(f).constData()), code);
+    if (code > 0) {
+        QCOMPARE(dataString(0), QByteArray("jpeg kind"));
+        // The symbol's corners in the picture: 4 modules of 4 pixels of quiet zone.
+        const auto p = position(0);
+        QVERIFY2(std::abs(p[0] - 16) <= 2 && std::abs(p[1] - 16) <= 2,
+                 qPrintable(QStringLiteral("point 0 at (%1, %2)").arg(p[0]).arg(p[1])));
+    }
+    FreeAllocateMemory();
 }
 
 void TestQuelt::lockedFile_data()
@@ -271,15 +390,19 @@ void TestQuelt::absurdHeaderSizeRefused_data()
     QTest::newRow("bmp 100000") << bmp(100000) << -5;
     QTest::newRow("bmp largest") << bmp(0x7FFFFFFF) << -5;  // its byte count overflows 64 bits
 
-    // A real PNG whose header is changed to 100000 x 100000 (CRC mended), named .bmp.
+    // A real PNG whose header is changed to 100000 x 100000 (CRC mended), named
+    // .bmp: a PNG is no picture here, before its size is looked at.
     QByteArray png = encodedImage(symbolImage("big", 0), "png");
     putBigEndian(png, 16, 100000, 4);
     putBigEndian(png, 20, 100000, 4);
     putBigEndian(png, 29, crc32(png.mid(12, 17)), 4);
-    QTest::newRow("png") << png << -5;
+    QTest::newRow("png") << png << -3;
 
-    // A JPEG whose frame header claims 65000 x 65000.
+    // A JPEG whose frame header claims 65000 x 65000; TIFF and GIF headers
+    // claiming 65535 x 65535.
     QTest::newRow("jpg") << jpegClaiming(65000, 65000) << -5;
+    QTest::newRow("tif") << hugeTif() << -5;
+    QTest::newRow("gif") << hugeGif() << -5;
 }
 
 void TestQuelt::absurdHeaderSizeRefused()
@@ -323,7 +446,7 @@ void TestQuelt::mirroredSymbolCornersAsShown()
     // Mirrored, the finders stand top-right, top-left and bottom-right.
     const double a = q * m, b = (q + qr.getSize()) * m;
     const QPointF want[4] = {t.map(QPointF(b, a)), t.map(QPointF(b, b)), t.map(QPointF(a, b)), t.map(QPointF(a, a))};
-    const QByteArray path = saved(picture, QStringLiteral("mirrored.png"));
+    const QByteArray path = saved(picture, QStringLiteral("mirrored.bmp"));
     QCOMPARE(DecodePictureFile(path.constData()), 1);
     QCOMPARE(dataString(0), QByteArray("seen through glass"));
     QCOMPARE(GetDecodeVersion(0), 4);
@@ -352,7 +475,7 @@ void TestQuelt::tinyPictures()
     QFETCH(int, side);
     QFETCH(QByteArray, data);
     const QImage picture = symbolImage(data, 1, 1, 8).scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QByteArray path = saved(picture, QStringLiteral("tiny.png"));
+    const QByteArray path = saved(picture, QStringLiteral("tiny.bmp"));
     QCOMPARE(DecodePictureFile(path.constData()), 1);
     QCOMPARE(dataString(0), data);
     QCOMPARE(GetDecodeVersion(0), 1);
@@ -428,8 +551,8 @@ void TestQuelt::damagedTiffIsNotAPicture()
 
 void TestQuelt::resultsReleasedByNextDecode()
 {
-    const QByteArray one = saved(symbolImage("first", 2, 2), QStringLiteral("one.png"));
-    const QByteArray none = saved(QImage(100, 100, QImage::Format_RGB32), QStringLiteral("none.png"));
+    const QByteArray one = saved(symbolImage("first", 2, 2), QStringLiteral("one.bmp"));
+    const QByteArray none = saved(QImage(100, 100, QImage::Format_RGB32), QStringLiteral("none.bmp"));
     QCOMPARE(DecodePictureFile(one.constData()), 1);
     QCOMPARE(GetDecodeVersion(0), 2);
     QCOMPARE(DecodePictureFile(none.constData()), 0);
@@ -441,7 +564,7 @@ void TestQuelt::resultsReleasedByNextDecode()
 
 void TestQuelt::gettersOutOfRange()
 {
-    const QByteArray path = saved(symbolImage("range", 3, 1), QStringLiteral("range.png"));
+    const QByteArray path = saved(symbolImage("range", 3, 1), QStringLiteral("range.bmp"));
     QCOMPARE(DecodePictureFile(path.constData()), 1);
     for (int i : {-1, 1, 1000}) {
         QCOMPARE(GetDecodeVersion(i), -1);
@@ -459,8 +582,8 @@ void TestQuelt::gettersOutOfRange()
 
 void TestQuelt::resultsPerThread()
 {
-    const QByteArray a = saved(symbolImage("thread A", 0, 1), QStringLiteral("a.png"));
-    const QByteArray b = saved(symbolImage("thread B", 3, 5), QStringLiteral("b.png"));
+    const QByteArray a = saved(symbolImage("thread A", 0, 1), QStringLiteral("a.bmp"));
+    const QByteArray b = saved(symbolImage("thread B", 3, 5), QStringLiteral("b.bmp"));
     QCOMPARE(DecodePictureFile(a.constData()), 1);
     int otherBefore = 0, otherCount = 0, otherVersion = 0;
     std::thread other([&] {
@@ -481,7 +604,7 @@ void TestQuelt::resultsPerThread()
 void TestQuelt::dataStringKeepsZeroBytes()
 {
     const QByteArray data("ab\0cd", 5);
-    const QByteArray path = saved(symbolImage(data, 1), QStringLiteral("zero.png"));
+    const QByteArray path = saved(symbolImage(data, 1), QStringLiteral("zero.bmp"));
     QCOMPARE(DecodePictureFile(path.constData()), 1);
     char* s = GetDecodeDataString(0);
     QVERIFY(s);
