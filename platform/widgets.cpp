@@ -487,7 +487,17 @@ void ShapeBox::paintEvent(QPaintEvent*)
 
 Timer::Timer(QObject* parent) : QObject(parent)
 {
-    connect(&timer_, &QTimer::timeout, this, &Timer::tick);
+    // Ticks that fall inside a held wait come after it, as one tick.
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (tickHeld_)
+            return;
+        tickHeld_ = true;
+        raiseOutsideHeldWaits(this, [this] {
+            tickHeld_ = false;
+            if (interval_ > 0)  // not stopped meanwhile
+                emit tick();
+        });
+    });
 }
 
 void Timer::setInterval(int ms)

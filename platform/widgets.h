@@ -223,6 +223,7 @@ signals:
 private:
     QTimer timer_;
     int interval_ = 0;
+    bool tickHeld_ = false;
 };
 
 } // namespace platform

@@ -125,6 +125,8 @@ private slots:
     void dropWaitsForTheCommand();
     void clickWaitsForTheCommand_data();
     void clickWaitsForTheCommand();
+    void timerTicksAfterTheCommand_data();
+    void timerTicksAfterTheCommand();
     void cleanupRunsOnce_data();
     void cleanupRunsOnce();
 };
@@ -386,6 +388,44 @@ void TestProcess::clickWaitsForTheCommand()
     QTRY_VERIFY(command.heldCallsRan);
     QCOMPARE(raised.count(), 1);
     QCOMPARE(raised[0], arguments);
+}
+
+void TestProcess::timerTicksAfterTheCommand_data()
+{
+    QTest::addColumn<bool>("stopDuringTheWait");
+    QTest::addColumn<int>("ticksAfter");
+    QTest::newRow("running") << false << 1;  // the ticks held back come as one
+    QTest::newRow("stopped meanwhile") << true << 0;
+}
+
+void TestProcess::timerTicksAfterTheCommand()
+{
+    QFETCH(bool, stopDuringTheWait);
+    QFETCH(int, ticksAfter);
+    platform::Timer timer;
+    int ticks = 0;
+    connect(&timer, &platform::Timer::tick, this, [&] {
+        ++ticks;
+        timer.setInterval(0);
+    });
+    timer.setInterval(1);
+    QElapsedTimer waited;
+    int ticksDuringTheWait = -1;
+    HeldCommand command;
+    const int code = command.run([&] {
+        if (!waited.isValid())
+            waited.start();
+        if (waited.elapsed() < 30)  // the timer has fired many times by then
+            return false;
+        ticksDuringTheWait = ticks;
+        if (stopDuringTheWait)
+            timer.setInterval(0);
+        return true;
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(ticksDuringTheWait, 0);
+    QTRY_VERIFY(command.heldCallsRan);
+    QCOMPARE(ticks, ticksAfter);
 }
 
 void TestProcess::cleanupRunsOnce_data()
