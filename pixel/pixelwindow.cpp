@@ -14,13 +14,7 @@
 namespace tessaron::pixel {
 namespace {
 
-template <typename W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    w->setGeometry(left, top, width, height);
-    return w;
-}
+using platform::place;
 
 void setColours(QWidget* w, const QColor& text, const QColor& back)
 {

@@ -26,6 +26,16 @@ namespace platform {
 // characters stands in for it.
 QFont songtiFont(int pixelHeight);
 
+// Names a control as the program names it (its Qt object name) and places it
+// in its parent's client area.
+template <typename W>
+W* place(W* w, const char* name, int left, int top, int width, int height)
+{
+    w->setObjectName(QString::fromUtf8(name));
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
 // Shows a picture given as file bytes, scaled to the box; empty bytes clear it.
 class PictureBox : public QLabel {
     Q_OBJECT

@@ -19,13 +19,7 @@
 namespace tessaron {
 namespace {
 
-template <typename W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    w->setGeometry(left, top, width, height);
-    return w;
-}
+using platform::place;
 
 QString colourSheet(const char* selector, const QColor& text, const QColor& back)
 {

@@ -21,6 +21,8 @@ using namespace tessaron::pixel;
 
 namespace {
 
+using testsupport::medianMs;
+
 // Counts the candidates tried: each shows its capture on 画板1.
 struct CandidateCount : QObject {
     int n = 0;
@@ -30,19 +32,6 @@ struct CandidateCount : QObject {
         return false;
     }
 };
-
-double medianMs(int repetitions, const std::function<void()>& run)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 void timeSearches(pixeltest::PixelFixture& f, const char* what, int repetitions)
 {

@@ -19,18 +19,7 @@
 
 namespace {
 
-double medianMs(int repetitions, const std::function<void()>& run)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
+using testsupport::medianMs;
 
 // qrencode in byte mode at level M, exactly that version, modulePixels per module,
 // with a margin that makes the picture the size of the engine's page.

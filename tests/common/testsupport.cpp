@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <sys/file.h>
@@ -563,6 +565,19 @@ QString makeBadPicture(const QString& name, const QString& folder)
     else if (name == QLatin1String("fifo.jpg"))
         mkfifo(QFile::encodeName(path).constData(), 0600);
     return path;
+}
+
+double medianMs(int repetitions, const std::function<void()>& run)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < repetitions; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
 }
 
 } // namespace testsupport

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -179,6 +180,9 @@ struct ChildRun {
     QByteArray output;
 };
 ChildRun runChild(const QString& program, const QStringList& args, const QProcessEnvironment& extra);
+
+// The median wall time of repetitions runs, in milliseconds (for the benches).
+double medianMs(int repetitions, const std::function<void()>& run);
 
 // Writes an image in a host file with the given format ("bmp", "gif", "jpg", "tif").
 // Qt has no GIF writer: GIF goes through giflib.

@@ -8,6 +8,7 @@
 #include "pixel/handlers.h"
 #include "pixel/pixelwindow.h"
 #include "platform/process.h"
+#include "mainprogram.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -152,15 +153,7 @@ void TestLaunch::endsWithCodeZero()
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--run-main-program") == 0) {
-        platform::registerCleanup(noteAtEnd);
-        const int code = RunMainProgram(argc, argv);
-        std::printf("RunMainProgram returned %d\n", code);
-        return code;
-    }
-    QApplication app(argc, argv);
-    TestLaunch t;
-    return QTest::qExec(&t, argc, argv);
+    return testsupport::testOrMainProgram<TestLaunch>(argc, argv, noteAtEnd);
 }
 
 #include "tst_launch.moc"

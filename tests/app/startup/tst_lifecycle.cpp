@@ -6,6 +6,7 @@
 #include "app/ui/mainwindow.h"
 #include "platform/process.h"
 #include "localhttpserver.h"
+#include "mainprogram.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -193,15 +194,7 @@ void TestLifecycle::noDriveC()
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--run-main-program") == 0) {
-        platform::registerCleanup(noteGlobals);
-        const int code = RunMainProgram(argc, argv);
-        std::printf("RunMainProgram returned %d\n", code);
-        return code;
-    }
-    QApplication app(argc, argv);
-    TestLifecycle t;
-    return QTest::qExec(&t, argc, argv);
+    return testsupport::testOrMainProgram<TestLifecycle>(argc, argv, noteGlobals);
 }
 
 #include "tst_lifecycle.moc"
