@@ -35,7 +35,6 @@ void SampleModules(PixelWindow& w)
 
 void ConvertAndCheck(PixelWindow& w)
 {
-    const PixelWindow::Busy busy(w);
     SampleModules(w);
     platform::waitWithoutInput(100);
     platform::ImageObject source;

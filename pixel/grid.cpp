@@ -70,10 +70,6 @@ void BuildModuleGrid(PixelWindow& w)
 
 void OnModuleCountLostFocus(PixelWindow& w)
 {
-    // Focus that leaves the box while a handler of ours runs (disabling it,
-    // hiding the window) is that handler's doing, not the user's.
-    if (w.busy())
-        return;
     ApplyModuleCount(w);
 }
 

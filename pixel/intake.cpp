@@ -52,9 +52,6 @@ QByteArray DecodeAndCropSource(PixelWindow& w, const GbkText& path)
 
 void OnPixelPictureDropped(PixelWindow& w, const GbkText& names)
 {
-    // A drop that arrives inside another handler's pause is taken once it has ended.
-    if (w.busy())
-        return w.whenIdle([&w, names] { OnPixelPictureDropped(w, names); });
     if (w.图片框4->isVisible())
         return;
     const qsizetype end = names.indexOf("\r\n");
@@ -85,7 +82,6 @@ void OnImportClick(PixelWindow& w)
 
 void ImportSourceFromScreen(PixelWindow& w, int, int, int)
 {
-    const PixelWindow::Busy busy(w);
     platform::waitWithoutInput(100);
     w.hide();
     platform::waitWithoutInput(200);

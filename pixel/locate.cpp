@@ -9,6 +9,8 @@
 #include "platform/msgbox.h"
 #include "platform/screen.h"
 
+#include <QSignalBlocker>
+
 namespace tessaron::pixel {
 namespace {
 
@@ -49,19 +51,19 @@ QByteArray captureFrame(PixelWindow& w)
 
 void AutoLocate(PixelWindow& w)
 {
-    // A search asked for inside another handler's pause (a tick of 时钟1
-    // after a drop) runs once that handler has ended, never nested in it.
-    if (w.busy())
-        return w.whenIdle([&w] { AutoLocate(w); });
-    const PixelWindow::Busy busy(w);
-    // Disabling the box moves the focus away; an intake left it there.
+    // Qt moves the focus off a box it disables, where the focus would stay on
+    // Windows: the search does not count as leaving the box, and gives the focus
+    // back to the box where an intake left it.
     const bool hadFocus = w.focusWidget() == w.编辑框1;
     auto enable = [&w, hadFocus] {
         w.编辑框1->setEnabled(true);
         if (hadFocus)
             w.编辑框1->setFocus();
     };
-    w.编辑框1->setEnabled(false);
+    {
+        const QSignalBlocker quiet(w.编辑框1);
+        w.编辑框1->setEnabled(false);
+    }
     ClearModuleGrid();
     const LocateOutcome found = searchModuleCount([&w](int t) { return TryCandidate(w, t); });
     if (found.found) {

@@ -177,34 +177,6 @@ PixelWindow::~PixelWindow()
     编辑框2->onKeyDown = nullptr;
 }
 
-PixelWindow::Busy::Busy(PixelWindow& w) : w_(w)
-{
-    ++w_.busy_;
-}
-
-PixelWindow::Busy::~Busy()
-{
-    if (--w_.busy_ == 0 && !w_.deferred_.empty())
-        QMetaObject::invokeMethod(&w_, [w = &w_] { w->runDeferred(); }, Qt::QueuedConnection);
-}
-
-void PixelWindow::whenIdle(std::function<void()> action)
-{
-    if (!busy())
-        return action();
-    deferred_.push_back(std::move(action));
-}
-
-void PixelWindow::runDeferred()
-{
-    // One at a time: an action that makes the window busy again holds back the rest.
-    while (!busy() && !deferred_.empty()) {
-        std::function<void()> next = std::move(deferred_.front());
-        deferred_.erase(deferred_.begin());
-        next();
-    }
-}
-
 void PixelWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

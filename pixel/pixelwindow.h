@@ -57,21 +57,6 @@ public:
     platform::CommonDialog 通用对话框3;
     platform::CommonDialog 通用对话框2;
 
-    // Handlers that pause hold the window busy. A search or an intake that
-    // an event asks for meanwhile (a timer tick, a drop) waits until the
-    // outermost of them has ended, instead of running inside its pause.
-    class Busy {
-    public:
-        explicit Busy(PixelWindow& w);
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-    private:
-        PixelWindow& w_;
-    };
-    bool busy() const { return busy_ > 0; }
-    void whenIdle(std::function<void()> action);
-
 signals:
     // The window was closed by the window system.
     void closed();
@@ -82,10 +67,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void runDeferred();
     QPixmap skin_;
-    int busy_ = 0;
-    std::vector<std::function<void()>> deferred_;
 };
 
 } // namespace tessaron::pixel

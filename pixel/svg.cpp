@@ -16,7 +16,6 @@ void ExportSvg(PixelWindow& w)
     w.通用对话框3.fileName = DefaultSvgName(currentPicturePath);
     if (!w.通用对话框3.run())
         return;
-    const PixelWindow::Busy busy(w);
     platform::waitWithoutInput(100);
     platform::ImageObject bitmap;
     bitmap.loadFromBytes(w.画板2->pictureBytes(), platform::ImageByContent);

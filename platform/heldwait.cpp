@@ -1,5 +1,6 @@
 #include "heldwait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -81,6 +82,14 @@ void HeldWait::run()
     }
     if (--heldDepth == 0 && !deferredCalls().empty())
         QTimer::singleShot(0, QCoreApplication::instance(), runDeferredCalls);
+    // Some event dispatchers look at the input they held again only when woken.
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+        d->wakeUp();
+}
+
+bool inHeldWait()
+{
+    return heldDepth > 0;
 }
 
 void HeldWait::finish()

@@ -32,6 +32,9 @@ private:
     bool finished_ = false;
 };
 
+// True while a held wait runs on the user-interface thread.
+bool inHeldWait();
+
 // Runs fn on the user-interface thread now, or, while a held wait runs there,
 // once the outermost one has ended. The calls one wait held run in the order
 // they came.

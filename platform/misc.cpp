@@ -1,11 +1,12 @@
 #include "misc.h"
+#include "heldwait.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 
@@ -17,33 +18,23 @@ quint32 tickCount()
     return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-namespace {
-
-void waitProcessing(int ms, QEventLoop::ProcessEventsFlags flags)
+void wait(int ms)
 {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents(flags, int(qMax<qint64>(1, deadline.remainingTime())));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, deadline.remainingTime())));
         const qint64 left = deadline.remainingTime();
         if (left > 0)
             QThread::msleep(quint64(qMin<qint64>(left, 5)));
     }
 }
 
-} // namespace
-
-void wait(int ms)
-{
-    waitProcessing(ms, QEventLoop::AllEvents);
-}
-
 void waitWithoutInput(int ms)
 {
-    waitProcessing(ms, QEventLoop::ExcludeUserInputEvents);
-    // Some event dispatchers look at held input again only when woken.
-    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
-        d->wakeUp();
+    HeldWait pause;
+    QTimer::singleShot(ms, [&pause] { pause.finish(); });
+    pause.run();
 }
 
 void handleEvents()

@@ -15,8 +15,8 @@ void wait(int ms);
 // Handles the window events that are waiting, user input included, and returns.
 void handleEvents();
 
-// Waits ms milliseconds while the windows repaint and timers run; what the
-// user does meanwhile reaches the windows once the wait is over.
+// Waits ms milliseconds in a held wait (heldwait.h): the windows repaint, and
+// what the user does meanwhile, like the events of our controls, comes after it.
 void waitWithoutInput(int ms);
 
 // The platform's text of a date-time value, usable in a file name:

@@ -2,8 +2,6 @@
 #include "heldwait.h"
 #include "image.h"
 
-#include "image.h"
-
 #include <QBoxLayout>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -204,19 +202,24 @@ void DataEdit::keyPressEvent(QKeyEvent* e)
     QPlainTextEdit::keyPressEvent(e);
 }
 
+void HeldLostFocus::raise(QWidget* control, QFocusEvent* e, std::function<void()> lostFocus)
+{
+    // A menu or list opening over the window does not take the caret away.
+    if (e->reason() == Qt::PopupFocusReason || held_)
+        return;
+    // Held by a wait, the event is raised afterwards if the focus is still away.
+    held_ = true;
+    raiseOutsideHeldWaits(control, [this, control, lostFocus = std::move(lostFocus)] {
+        held_ = false;
+        if (!control->hasFocus())
+            lostFocus();
+    });
+}
+
 void DataEdit::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    // A menu or list opening over the window does not take the caret away.
-    if (e->reason() == Qt::PopupFocusReason || lostFocusHeld_)
-        return;
-    // Held by a wait, the event is raised afterwards if the focus is still away.
-    lostFocusHeld_ = true;
-    raiseOutsideHeldWaits(this, [this] {
-        lostFocusHeld_ = false;
-        if (!hasFocus())
-            emit lostFocus();
-    });
+    lostFocus_.raise(this, e, [this] { emit lostFocus(); });
 }
 
 void DataEdit::insertFromMimeData(const QMimeData* source)
@@ -353,8 +356,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* e)
 void SpinEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
-        emit lostFocus();
+    lostFocus_.raise(this, e, [this] { emit lostFocus(); });
 }
 
 void SpinEdit::mouseDoubleClickEvent(QMouseEvent* e)

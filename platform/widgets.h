@@ -69,6 +69,17 @@ signals:
 int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 int modifierState(Qt::KeyboardModifiers m);
 
+// An edit box's lost-focus event: raised when the focus leaves, or, when that
+// happens in a held wait, once the wait has ended and only if the focus is
+// still away; once however often it left meanwhile. A menu or list opening
+// over the window raises none.
+class HeldLostFocus {
+public:
+    void raise(QWidget* control, QFocusEvent* e, std::function<void()> lostFocus);
+private:
+    bool held_ = false;
+};
+
 // A several-line edit box with a limit on typed input (GBK bytes) and a key-down
 // event carrying Windows key codes; a handler that returns false swallows the key.
 class DataEdit : public QPlainTextEdit {
@@ -95,7 +106,7 @@ private:
     bool roomFor(const QString& insert) const;
     QString fitting(const QString& insert) const;
     int limit_ = 0;
-    bool lostFocusHeld_ = false;  // a lost-focus event waits for a held wait's end
+    HeldLostFocus lostFocus_;
     GbkText setText_;   // the text the program set last
     QString setPlain_;  // and the box's content it became
 };
@@ -170,6 +181,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 private:
     SpinControl* spin_;
+    HeldLostFocus lostFocus_;
 };
 
 // Colour values as the drawing board gives them: red in the lowest byte, then

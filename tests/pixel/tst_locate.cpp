@@ -6,6 +6,7 @@
 #include "pixel/handlers.h"
 #include "pixel/pixelwindow.h"
 #include "pixelsupport.h"
+#include "platform/heldwait.h"
 #include "platform/text.h"
 #include "testsupport.h"
 
@@ -28,7 +29,7 @@ struct SearchWatch : QObject {
         w.编辑框1->installEventFilter(this);
         tick_.setInterval(7);
         connect(&tick_, &QTimer::timeout, this, [this] {
-            if (w_.busy())
+            if (platform::inHeldWait())
                 seen << Seen{w_.编辑框1->isEnabled(), w_.编辑框1->text(), w_.图片框1->size(), w_.画板1->isVisible(),
                              bool(verticalGridLines[1])};
         });
@@ -329,8 +330,9 @@ void TestLocate::oneTickOneSearch()
 void TestLocate::tickDuringSearchWaits()
 {
     // A drop during the search's pauses changes the picture and starts the
-    // timer; its tick comes while the search still runs. The search it asks
-    // for runs after this one, on the new picture, not inside it.
+    // timer; it ticks while the search still runs, but the tick reaches
+    // OnLocateTimer only after this search, and its search runs on the new
+    // picture, not inside this one.
     PixelFixture f;
     QVERIFY(f.shownWith(pixeltest::croppedSymbol("first", 1, 4)));
     SearchWatch watch(f.w);
@@ -339,8 +341,9 @@ void TestLocate::tickDuringSearchWaits()
         f.w.时钟1->setInterval(1);
     });
     AutoLocate(f.w);
-    QVERIFY(f.w.时钟1->interval() == 0);  // it ticked during the search
+    QCOMPARE(f.w.时钟1->interval(), 1);  // its tick is held until the search has ended
     QTRY_COMPARE_WITH_TIMEOUT(watch.enabledChanges, (QList<bool>{false, true, false, true}), 20000);
+    QCOMPARE(f.w.时钟1->interval(), 0);  // one tick, one search
     QCOMPARE(f.w.编辑框1->text(), QString::number(pixeltest::modulesOf(3)));
 }
 
