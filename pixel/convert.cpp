@@ -16,6 +16,12 @@ std::optional<FirstSymbol> DecodeFirstSymbol(const GbkText& path)
     return FirstSymbol{texts.front(), QPoint(x0.front(), y0.front()), QPoint(x2.front(), y2.front())};
 }
 
+QRect SymbolPixels(QPoint p0, QPoint p2)
+{
+    return QRect(QPoint(qMin(p0.x(), p2.x()), qMin(p0.y(), p2.y())),
+                 QPoint(qMax(p0.x(), p2.x()) - 1, qMax(p0.y(), p2.y()) - 1));
+}
+
 platform::ImageObject CheckImageOf(const platform::ImageObject& source)
 {
     constexpr int Block = 20;
@@ -64,7 +70,7 @@ GbkText DefaultSvgName(const GbkText& path)
     qsizetype cut = -1;
     for (qsizetype i = 0; i < path.size(); ++i) {
         const auto byte = uchar(path[i]);
-        if (byte >= 0x81 && i + 1 < path.size())
+        if (byte >= 0x81 && byte <= 0xFE && i + 1 < path.size())  // a lead byte
             ++i;
 #ifdef Q_OS_WIN
         else if (byte == '\\')

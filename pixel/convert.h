@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <QPoint>
+#include <QRect>
 #include <optional>
 
 namespace tessaron::pixel {
@@ -17,6 +18,12 @@ struct FirstSymbol {
     QPoint p0, p2;
 };
 std::optional<FirstSymbol> DecodeFirstSymbol(const GbkText& path);
+
+// The pixels of a symbol whose opposite corners p0 and p2 lie on its outer
+// edges, however the picture is turned: those between the edges, without the
+// row and column beyond the far ones, which belong to the quiet zone and would
+// shift every module in the frame.
+QRect SymbolPixels(QPoint p0, QPoint p2);
 
 // The check picture: every pixel of the source as a 20 x 20 block, 24 bits a pixel.
 platform::ImageObject CheckImageOf(const platform::ImageObject& source);

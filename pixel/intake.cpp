@@ -42,11 +42,8 @@ QByteArray DecodeAndCropSource(PixelWindow& w, const GbkText& path)
     // Whatever the decoder has read must load, a BMP as well as a JPEG, so the
     // picture goes by its content; the decoder reads none but the program's four kinds.
     picture.load(path, platform::ImageByContent);
-    // The corners lie on the symbol's outer edges: the pixels are those between
-    // them, without the row and column beyond the far edge, which belong to
-    // the quiet zone and would shift every module in the frame.
-    const QRect edges = QRect(found->p0, found->p2).normalized();
-    picture.crop(edges.left(), edges.top(), edges.right() - 1, edges.bottom() - 1);
+    const QRect symbol = SymbolPixels(found->p0, found->p2);
+    picture.crop(symbol.left(), symbol.top(), symbol.right(), symbol.bottom());
     return picture.encode(platform::ImageJpg);
 }
 

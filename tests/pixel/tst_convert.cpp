@@ -55,6 +55,8 @@ private slots:
     void defaultName_data();
     void defaultName();
     void checkImage();
+    void symbolPixels_data();
+    void symbolPixels();
 };
 
 void TestConvert::header()
@@ -165,6 +167,8 @@ void TestConvert::defaultName_data()
     QTest::newRow("empty") << QByteArray() << QByteArray();
     // 0x5C is the second byte of this character, not a separator.
     QTest::newRow("two-byte character") << QByteArray("C:\\\x81\x5C" "ab.jpg") << QByteArray("\x81\x5C" "ab");
+    // 0xFF stands for a character the code page cannot hold; it leads no pair.
+    QTest::newRow("character without a code") << QByteArray("/home/\xFF/x.jpg") << QByteArray("x");
 }
 
 void TestConvert::defaultName()
@@ -189,6 +193,25 @@ void TestConvert::checkImage()
     // Written as a 24-bit BMP.
     const QByteArray bmp = check.encode(platform::ImageBmp);
     QCOMPARE(qFromLittleEndian<quint16>(bmp.constData() + 28), quint16(24));
+}
+
+void TestConvert::symbolPixels_data()
+{
+    // A 100-pixel symbol from (10, 20): its outer edges at 10 and 110 across,
+    // 20 and 120 down, p0 and p2 at opposite corners as the picture is turned.
+    QTest::addColumn<QPoint>("p0");
+    QTest::addColumn<QPoint>("p2");
+    QTest::newRow("upright") << QPoint(10, 20) << QPoint(110, 120);
+    QTest::newRow("turned 90") << QPoint(110, 20) << QPoint(10, 120);
+    QTest::newRow("turned 180") << QPoint(110, 120) << QPoint(10, 20);
+    QTest::newRow("turned 270") << QPoint(10, 120) << QPoint(110, 20);
+}
+
+void TestConvert::symbolPixels()
+{
+    QFETCH(QPoint, p0);
+    QFETCH(QPoint, p2);
+    QCOMPARE(SymbolPixels(p0, p2), QRect(10, 20, 100, 100));
 }
 
 QTEST_MAIN(TestConvert)
