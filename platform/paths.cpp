@@ -77,10 +77,11 @@ GbkText programPath(const QString& hostFile)
 
 QString runFolderFor(const QString& programFolder)
 {
-    // Tried rather than judged by permission bits, which say nothing for the
-    // administrator or a read-only mount.
+    // The program names its files by GBK text, so the folder's name must be one.
+    // Writing is tried rather than judged by permission bits, which say nothing
+    // for the administrator or a read-only mount.
     QTemporaryFile probe(programFolder + QStringLiteral("/.tessaron-XXXXXX"));
-    if (probe.open())
+    if (toUnicode(fromUnicode(programFolder)) == programFolder && probe.open())
         return QDir::cleanPath(programFolder);
     const QString own = prefixDir() + QStringLiteral("/run");
     QDir().mkpath(own);
@@ -94,7 +95,7 @@ QString runFolder()
 
 GbkText inRunFolder(const GbkText& name)
 {
-    return fromUnicode(QDir::toNativeSeparators(runFolder() + u'/' + toUnicode(name)));
+    return hostNameText(QDir::toNativeSeparators(runFolder() + u'/' + toUnicode(name)));
 }
 
 } // namespace platform

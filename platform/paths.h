@@ -24,7 +24,8 @@ GbkText hostNameText(const QString& hostFile);
 GbkText programPath(const QString& hostFile);
 
 // The folder the running program keeps its short-lived files in: its own
-// folder where a file can be made there, else <prefix>/run, made on first use.
+// folder where a file can be made there and its name is a code page 936 text,
+// else <prefix>/run, made on first use.
 // runFolderFor is the same choice for a given program folder.
 QString runFolder();
 QString runFolderFor(const QString& programFolder);

@@ -355,6 +355,10 @@ void TestPlatform::runFolder()
     // The program's own folder where a file can be made there.
     QCOMPARE(platform::runFolderFor(program.path()), QDir::cleanPath(program.path()));
     QVERIFY(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // Not one whose name the program's texts cannot hold.
+    const QString unheld = program.filePath(QStringLiteral("año"));
+    QVERIFY(QDir().mkpath(unheld));
+    QCOMPARE(platform::runFolderFor(unheld), prefix.root() + QStringLiteral("/run"));
     // Else a folder of the user's in the prefix.
     const QString notAFolder = program.filePath(QStringLiteral("file"));
     QVERIFY(testsupport::writeFileBytes(notAFolder, "x"));
