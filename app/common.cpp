@@ -75,9 +75,4 @@ QByteArray cropToSymbol(platform::ImageObject& image, const FirstSymbol& symbol,
     return image.encode(formatCode);
 }
 
-void showTip(const GbkText& text, int flags)
-{
-    platform::messageBox(text, flags, platform::fromUnicode(QStringLiteral("提示")));
-}
-
 } // namespace tessaron

@@ -44,7 +44,4 @@ DecodeStatus decodeFirstSymbol(const GbkText& path, FirstSymbol& first);
 // kind (empty when nothing is left).
 QByteArray cropToSymbol(platform::ImageObject& image, const FirstSymbol& symbol, int formatCode);
 
-// Shows a message titled "提示" without an owner window.
-void showTip(const GbkText& text, int flags);
-
 } // namespace tessaron

@@ -49,8 +49,8 @@ void ConvertAndCheck(PixelWindow& w)
     platform::deleteFile(checkFile);
     w.超级按钮11->setEnabled(matched == 1);
     if (matched != 1)
-        platform::messageBox(platform::fromUnicode(QStringLiteral("转换错误，转换后的信息和转换前的信息不一致！")), 0,
-                             platform::fromUnicode(QStringLiteral("提示")));
+        platform::showTip(platform::fromUnicode(QStringLiteral("转换错误，转换后的信息和转换前的信息不一致！")),
+                          platform::MessageOk);
 }
 
 int32_t CheckDecodedText(PixelWindow& w, const GbkText& path)

@@ -18,7 +18,7 @@ namespace {
 void ShowPictureError()
 {
     // The message has no title of its own.
-    platform::messageBox(platform::fromUnicode(QStringLiteral("图片错误！")), 0, GbkText());
+    platform::messageBox(platform::fromUnicode(QStringLiteral("图片错误！")), platform::MessageOk, GbkText());
 }
 
 // A successful intake: the frame shows the symbol, the count box has the focus.

@@ -73,8 +73,7 @@ void AutoLocate(PixelWindow& w)
         return;
     }
     enable();
-    platform::messageBox(platform::fromUnicode(QStringLiteral("自动寻位失败！图片可能不符合转换要求。")), 0,
-                         platform::fromUnicode(QStringLiteral("提示")));
+    platform::showTip(platform::fromUnicode(QStringLiteral("自动寻位失败！图片可能不符合转换要求。")), platform::MessageOk);
 }
 
 void OnLocateTimer(PixelWindow& w)

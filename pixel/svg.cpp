@@ -6,6 +6,7 @@
 #include "pixel/pixelwindow.h"
 #include "platform/files.h"
 #include "platform/misc.h"
+#include "platform/msgbox.h"
 
 #include <QRadioButton>
 
@@ -19,7 +20,12 @@ void ExportSvg(PixelWindow& w)
     platform::waitWithoutInput(100);
     platform::ImageObject bitmap;
     bitmap.loadFromBytes(w.画板2->pictureBytes(), platform::ImageByContent);
-    platform::writeFile(w.通用对话框3.fileName, SvgDocument(bitmap, w.单选框直->isChecked()));
+    // A file that cannot be written is said so, and the panel stays for another try.
+    if (!platform::writeFile(w.通用对话框3.fileName, SvgDocument(bitmap, w.单选框直->isChecked()))) {
+        platform::showTip(platform::fromUnicode(QStringLiteral("导出失败：无法写入文件 ")) + w.通用对话框3.fileName,
+                          platform::MessageOk);
+        return;
+    }
     platform::waitWithoutInput(200);
     w.图片框4->hide();
 }

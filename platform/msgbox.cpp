@@ -93,4 +93,9 @@ int messageBox(const GbkText& text, int flags, const GbkText& title)
     return showReal(call);
 }
 
+int showTip(const GbkText& text, int flags)
+{
+    return messageBox(text, flags, fromUnicode(QStringLiteral("提示")));
+}
+
 } // namespace platform

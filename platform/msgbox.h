@@ -42,4 +42,7 @@ void setMessageBoxHook(MessageBoxHook hook);
 // ("ok", "yes", "no", "cancel"; the default is the first button).
 int messageBox(const GbkText& text, int flags, const GbkText& title);
 
+// The box most of the programs' messages use: titled "提示".
+int showTip(const GbkText& text, int flags);
+
 } // namespace platform

@@ -53,7 +53,7 @@ void reportExportFailure(const GbkText& out)
     const GbkText text = cannotWriteTo(out)
                              ? platform::fromUnicode(QStringLiteral("导出失败：无法写入文件 ")) + out
                              : platform::fromUnicode(QStringLiteral("导出失败：无法用当前的选项生成二维码"));
-    showTip(text, platform::MessageOk);
+    platform::showTip(text, platform::MessageOk);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ void DecodePicture(MainWindow& w, const GbkText& path)
     platform::deleteFile(path);
     if (status != DecodeSuccess) {
         const StatusMessage m = decodeStatusMessage(status);
-        showTip(m.text, m.flags);
+        platform::showTip(m.text, m.flags);
         return;
     }
 

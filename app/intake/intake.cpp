@@ -22,7 +22,7 @@ GbkText text(const char* utf8)
 void OnPictureDropped(MainWindow& w, const GbkText& droppedList)
 {
     if (droppedList.isEmpty()) {
-        showTip(text("没有接收到文件"), platform::MessageOk);
+        platform::showTip(text("没有接收到文件"), platform::MessageOk);
         return;
     }
     const qsizetype end = droppedList.indexOf("\r\n");
@@ -46,7 +46,7 @@ void ImportFromScreen(MainWindow& w)
     const GbkText captureFile = captureFileName(platform::tickCount());
     if (!platform::captureScreen(captureFile, platform::ImageByContent)) {
         w.setVisible(true);
-        showTip(text("截取屏幕图片失败"), platform::MessageOk);
+        platform::showTip(text("截取屏幕图片失败"), platform::MessageOk);
         return;
     }
     currentPicturePath = captureFile;
@@ -60,12 +60,12 @@ void ImportFromScreen(MainWindow& w)
 void OpenPicture(MainWindow& w, const GbkText& path)
 {
     if (platform::fileSize(path) > FileSizeLimit) {
-        showTip(text("文件不能大于100M"), platform::MessageOk);
+        platform::showTip(text("文件不能大于100M"), platform::MessageOk);
         return;
     }
     const int formatCode = pictureFormatCode(path);
     if (formatCode == 0) {
-        showTip(text("不支持此格式！"), platform::MessageOk | platform::MessageIconInformation);
+        platform::showTip(text("不支持此格式！"), platform::MessageOk | platform::MessageIconInformation);
         return;
     }
     GbkText workingCopy;
@@ -74,7 +74,7 @@ void OpenPicture(MainWindow& w, const GbkText& path)
         // picture and the digest, so a file that changes meanwhile cannot split them.
         const QByteArray bytes = platform::readFile(path, FileSizeLimit);
         if (!imageProcessor().loadFromBytes(bytes, formatCode)) {
-            showTip(text("图像错误！"), platform::MessageOk | platform::MessageIconInformation);
+            platform::showTip(text("图像错误！"), platform::MessageOk | platform::MessageIconInformation);
             return;
         }
         workingCopy = workingFileName(bytes, platform::tickCount());

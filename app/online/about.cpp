@@ -36,8 +36,7 @@ void LoadAboutText(AboutWindow& about)
             return;
         }
     }
-    platform::messageBox(platform::fromUnicode(QStringLiteral("加载失败！")), 0,
-                         platform::fromUnicode(QStringLiteral("提示")));
+    platform::showTip(platform::fromUnicode(QStringLiteral("加载失败！")), platform::MessageOk);
     if (window)
         window->close();
 }

@@ -35,7 +35,7 @@ GbkText webAddressOrEmpty(const GbkText& address)
 
 void prompt(const UpdateInfo& info)
 {
-    if (platform::messageBox(info.promptText, 4, platform::fromUnicode(QStringLiteral("提示"))) == platform::IDYES)
+    if (platform::showTip(info.promptText, platform::MessageYesNo) == platform::IDYES)
         platform::openInBrowser(info.downloadUrl);
 }
 
@@ -112,8 +112,8 @@ void ApplyUpdateInfo(MainWindow& w, UpdateInfo info, QByteArray bannerPicture)
         if (updateCheckMode == 1 || platform::textToNumber(info.autoPrompt) > Tolerance)
             prompt(info);
     } else if (updateCheckMode == 1) {
-        platform::messageBox(platform::fromUnicode(QStringLiteral("当前已是最新版本 ")) + platform::numberToText(ProgramVersion),
-                             0, platform::fromUnicode(QStringLiteral("提示")));
+        platform::showTip(platform::fromUnicode(QStringLiteral("当前已是最新版本 ")) + platform::numberToText(ProgramVersion),
+                          platform::MessageOk);
     }
     updateCheckRunning = false;
 }

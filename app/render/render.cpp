@@ -84,7 +84,7 @@ bool RunExport(IGridppReport& report, gridpp::IGRExportOption& option)
 void ReportEmptyDataText(MainWindow& w)
 {
     w.图片框后->setPicture({});
-    showTip(platform::fromUnicode(QStringLiteral("数据文本不能为空")), platform::MessageOk);
+    platform::showTip(platform::fromUnicode(QStringLiteral("数据文本不能为空")), platform::MessageOk);
 }
 
 void GenerateSymbol(MainWindow& w)

@@ -88,6 +88,7 @@ private slots:
     void mismatches();
     void checkFileNamedByItsDigest();
     void cancelledExport();
+    void unwritableExport();
 
 private:
     std::unique_ptr<testsupport::TestPrefix> prefix_;
@@ -409,6 +410,23 @@ void TestRoads::cancelledExport()
     QCOMPARE(dialogs.calls[0].fileName, QStringLiteral("code"));
     QCOMPARE(dialogs.calls[0].defaultExtension, QStringLiteral("*.svg"));
     QVERIFY(f.w.图片框4->isVisibleTo(&f.w));  // nothing written, the panel stays
+}
+
+void TestRoads::unwritableExport()
+{
+    // A folder that does not exist: the write fails, is said so, and the
+    // panel stays for another name.
+    testsupport::MessageRecorder messages;
+    testsupport::DialogRecorder dialogs;
+    const QString out = prefix_->root() + QStringLiteral("/no such folder/code.svg");
+    dialogs.answers.push_back(out);
+    PixelFixture f;
+    f.w.图片框4->show();
+    ExportSvg(f.w);
+    QCOMPARE(testsupport::shownMessages(messages.calls),
+             QStringList{testsupport::shownMessage(QStringLiteral("导出失败：无法写入文件 ") + out, 0)});
+    QVERIFY(f.w.图片框4->isVisibleTo(&f.w));
+    QVERIFY(!QFile::exists(out));
 }
 
 int main(int argc, char** argv)
