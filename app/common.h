@@ -1,8 +1,7 @@
 #pragma once
 // What the main converter's handlers share and needs no widget: the names of
 // the temporary files in the install folder, the picture format codes by a
-// name's ending, the decoding of a picture's first symbol with the crop to it,
-// and the message titled "提示".
+// name's ending, and the crop to a picture's first symbol.
 #include "app/startup/globals.h"
 #include "decode/quelt.h"
 #include "platform/image.h"
@@ -26,19 +25,6 @@ GbkText captureFileName(quint32 tick);
 // ".tif" 6. A render: ".jpg" 3, ".tif" 6.
 int pictureFormatCode(const GbkText& path);
 int renderFormatCode(const GbkText& path);
-
-// The first symbol of a decoding: its text, level code and version, and the
-// opposite corners p0 and p2 that a picture is cropped to.
-struct FirstSymbol {
-    GbkText text;
-    int32_t level = 0;
-    int32_t version = 0;
-    QPoint p0, p2;
-};
-
-// Decodes a picture file; on success first holds its first symbol. A success
-// without one counts as an unknown failure.
-DecodeStatus decodeFirstSymbol(const GbkText& path, FirstSymbol& first);
 
 // Crops the image in place to the symbol and encodes it in the format code's
 // kind (empty when nothing is left).

@@ -123,3 +123,19 @@ DecodeStatus 开始解码二维码(const GbkText& path, std::vector<GbkText>& de
     lib->freeAllocateMemory();
     return DecodeSuccess;
 }
+
+DecodeStatus decodeFirstSymbol(const GbkText& path, FirstSymbol& first)
+{
+    std::vector<GbkText> texts;
+    std::vector<int32_t> levels, versions;
+    int32_t count = 0;
+    std::vector<int32_t> x0, y0, x1, y1, x3, y3, x2, y2;
+    const DecodeStatus status = 开始解码二维码(path, texts, levels, versions, count, x0, y0, x1, y1, x3, y3, x2, y2);
+    if (status != DecodeSuccess)
+        return status;
+    if (texts.empty() || levels.empty() || versions.empty() || x0.empty() || y0.empty() || x2.empty()
+        || y2.empty())
+        return DecodeOtherFailure;
+    first = FirstSymbol{texts[0], levels[0], versions[0], QPoint(x0[0], y0[0]), QPoint(x2[0], y2[0])};
+    return DecodeSuccess;
+}

@@ -3,6 +3,8 @@
 // the decode library "quelt.dll" in the install folder.
 #include "platform/text.h"
 
+#include <QPoint>
+
 #include <cstdint>
 #include <vector>
 
@@ -31,3 +33,17 @@ DecodeStatus 开始解码二维码(const GbkText& path,
                             std::vector<int32_t>& x1, std::vector<int32_t>& y1,
                             std::vector<int32_t>& x3, std::vector<int32_t>& y3,
                             std::vector<int32_t>& x2, std::vector<int32_t>& y2);
+
+// The first symbol of a decoding, which is all both programs use: its text,
+// level code and version, and its opposite corners p0 and p2.
+struct FirstSymbol {
+    GbkText text;
+    int32_t level = 0;
+    int32_t version = 0;
+    QPoint p0, p2;
+};
+
+// Decodes a picture file with fresh outputs; on success first holds its first
+// symbol. A success without one counts as an other failure.
+DecodeStatus decodeFirstSymbol(const GbkText& path, FirstSymbol& first);
+

@@ -1,6 +1,7 @@
 // Module sampling and the decode check: one pixel in the middle of every grid
 // cell becomes one pixel of the module bitmap, which must decode, enlarged, to
 // the source's text before it can be exported.
+#include "decode/quelt.h"
 #include "pixel/convert.h"
 #include "pixel/geometry.h"
 #include "pixel/globals.h"
@@ -55,8 +56,8 @@ void ConvertAndCheck(PixelWindow& w)
 
 int32_t CheckDecodedText(PixelWindow& w, const GbkText& path)
 {
-    const std::optional<FirstSymbol> found = DecodeFirstSymbol(path);
-    return found && found->text == w.编辑框2->gbkText() ? 1 : 0;
+    FirstSymbol found;
+    return decodeFirstSymbol(path, found) == DecodeSuccess && found.text == w.编辑框2->gbkText() ? 1 : 0;
 }
 
 } // namespace tessaron::pixel

@@ -1,20 +1,8 @@
 #include "convert.h"
 
-#include "decode/quelt.h"
 #include "platform/widgets.h"
 
 namespace tessaron::pixel {
-
-std::optional<FirstSymbol> DecodeFirstSymbol(const GbkText& path)
-{
-    std::vector<GbkText> texts;
-    std::vector<int32_t> levels, versions;
-    int32_t count = 0;
-    std::vector<int32_t> x0, y0, x1, y1, x3, y3, x2, y2;
-    if (开始解码二维码(path, texts, levels, versions, count, x0, y0, x1, y1, x3, y3, x2, y2) != 0)
-        return std::nullopt;
-    return FirstSymbol{texts.front(), QPoint(x0.front(), y0.front()), QPoint(x2.front(), y2.front())};
-}
 
 QRect SymbolPixels(QPoint p0, QPoint p2)
 {

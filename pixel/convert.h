@@ -1,23 +1,14 @@
 #pragma once
 // What the pixel converter makes of pictures, apart from its controls: the
-// first symbol the decoding package finds, the enlarged check picture, the SVG
-// document, and the default SVG name.
+// crop to a symbol, the enlarged check picture, the SVG document, and the
+// default SVG name.
 #include "platform/image.h"
 #include "platform/text.h"
 
 #include <QPoint>
 #include <QRect>
-#include <optional>
 
 namespace tessaron::pixel {
-
-// The first symbol of a picture file: its data text and its corners p0 and p2
-// (outer edges, p2 opposite p0); nullopt when the decoding fails.
-struct FirstSymbol {
-    GbkText text;
-    QPoint p0, p2;
-};
-std::optional<FirstSymbol> DecodeFirstSymbol(const GbkText& path);
 
 // The pixels of a symbol whose opposite corners p0 and p2 lie on its outer
 // edges, however the picture is turned: those between the edges, without the

@@ -51,8 +51,6 @@ void BuildModuleGrid(PixelWindow& w)
 {
     const QColor magenta(255, 0, 255);
     for (const GridLine& g : moduleGridLines(w.图片框1->width())) {
-        if (g.index > verticalGridLines.size())
-            break;
         ShapeBox* v = verticalGridLines[g.index] = w.外形框1->copy();
         v->move(w.外形框1->x() + g.offset, v->y());
         v->show();

@@ -1,6 +1,7 @@
 // Source intake: a picture comes into the frame by a drop, the open dialog or
 // a capture of the whole screen, cropped to its first symbol, and automatic
 // location follows.
+#include "decode/quelt.h"
 #include "pixel/convert.h"
 #include "pixel/globals.h"
 #include "pixel/handlers.h"
@@ -34,15 +35,15 @@ void TakeSource(PixelWindow& w, const QByteArray& picture, const GbkText& path)
 
 QByteArray DecodeAndCropSource(PixelWindow& w, const GbkText& path)
 {
-    const std::optional<FirstSymbol> found = DecodeFirstSymbol(path);
-    if (!found)
+    FirstSymbol found;
+    if (decodeFirstSymbol(path, found) != DecodeSuccess)
         return {};
-    w.编辑框2->setGbkText(found->text);
+    w.编辑框2->setGbkText(found.text);
     platform::ImageObject picture;
     // Whatever the decoder has read must load, a BMP as well as a JPEG, so the
     // picture goes by its content; the decoder reads none but the program's four kinds.
     picture.load(path, platform::ImageByContent);
-    const QRect symbol = SymbolPixels(found->p0, found->p2);
+    const QRect symbol = SymbolPixels(found.p0, found.p2);
     picture.crop(symbol.left(), symbol.top(), symbol.right(), symbol.bottom());
     return picture.encode(platform::ImageJpg);
 }
@@ -51,8 +52,7 @@ void OnPixelPictureDropped(PixelWindow& w, const GbkText& names)
 {
     if (w.图片框4->isVisible())
         return;
-    const qsizetype end = names.indexOf("\r\n");
-    const GbkText first = end < 0 ? names : names.left(end);
+    const GbkText first = platform::DropTarget::firstName(names);
     if (first.isEmpty())
         return;
     const GbkText ending = platform::rightText(first, 4);

@@ -64,4 +64,10 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+GbkText DropTarget::firstName(const GbkText& names)
+{
+    const qsizetype end = names.indexOf("\r\n");
+    return end < 0 ? names : names.left(end);
+}
+
 } // namespace platform

@@ -16,6 +16,8 @@ public:
     bool registerWindow(QWidget* window);
     // The dropped local file names as one text, joined by CR LF.
     static GbkText joinNames(const QStringList& hostFiles);
+    // The first of the names in such a text (the text itself when it holds one).
+    static GbkText firstName(const GbkText& names);
 signals:
     void filesDropped(const GbkText& names);
 protected:

@@ -4,6 +4,7 @@
 
 #include "app/handlers.h"
 #include "app/ui/mainwindow.h"
+#include "platform/droptarget.h"
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/misc.h"
@@ -25,8 +26,7 @@ void OnPictureDropped(MainWindow& w, const GbkText& droppedList)
         platform::showTip(text("没有接收到文件"), platform::MessageOk);
         return;
     }
-    const qsizetype end = droppedList.indexOf("\r\n");
-    const GbkText first = end < 0 ? droppedList : droppedList.left(end);
+    const GbkText first = platform::DropTarget::firstName(droppedList);
     OpenPicture(w, first);
     currentPicturePath = first;
 }

@@ -95,7 +95,7 @@ void OnMainWindowCreated(MainWindow& w)
     // Drop target.
     w.拖放对象1->registerWindow(&w);
 
-    // 9. The automatic update check, on a worker thread.
+    // The automatic update check, on a worker thread.
     StartUpdateCheck(w, 0);
 }
 

@@ -5,23 +5,16 @@
 #include "platform/screen.h"
 #include "platform/widgets.h"
 #include "platform/window.h"
+#include "testsupport.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
 namespace {
 
-QByteArray bmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    image.save(&b, "BMP");
-    return bytes;
-}
+QByteArray bmp(const QImage& image) { return testsupport::encodedImage(image, "bmp"); }
 
 } // namespace
 

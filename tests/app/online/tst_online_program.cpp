@@ -4,7 +4,6 @@
 #include "testsupport.h"
 #include "xserver.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -99,11 +98,7 @@ void TestOnlineProgram::olderVersionShowsNothingAndAboutShowsTheServedText()
                           "AboutFallbackServer=" + fallback.origin(), "AboutTextMarker=" + Marker});
     QImage banner(511, 50, QImage::Format_RGB32);
     banner.fill(Qt::darkBlue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    banner.save(&buffer, "PNG");
-    server.reply(QStringLiteral("/banner.png"), png);
+    server.reply(QStringLiteral("/banner.png"), testsupport::encodedImage(banner, "png"));
     server.reply(ReplyPath, updateReply("3.0", server.origin() + QStringLiteral("/download"), QStringLiteral("旧版本"),
                                         server.origin() + QStringLiteral("/banner.png"),
                                         server.origin() + QStringLiteral("/shop")));

@@ -9,7 +9,6 @@
 #include "testsupport.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QImage>
 #include <QtTest>
 
@@ -40,11 +39,7 @@ QByteArray pngOf(QColor colour)
 {
     QImage img(511, 50, QImage::Format_RGB32);
     img.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::encodedImage(img, "png");
 }
 
 const QString Prompt = QStringLiteral("发现新版本，是否下载？");

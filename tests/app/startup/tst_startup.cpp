@@ -202,8 +202,6 @@ void TestStartup::startWithData(MainWindow& w)
 // render runs once the registration has ended, not inside it.
 void TestStartup::focusTakenDuringRegistrationRendersAfterIt()
 {
-    if (testsupport::builtReportEngine().isEmpty() || testsupport::builtDecoderLibrary().isEmpty())
-        QSKIP("rendering needs both component libraries");
     testsupport::MessageRecorder recorder;
     MainWindow w;
     startWithData(w);
