@@ -61,8 +61,10 @@ fi
 [ $do_run -eq 1 ] || exit 0
 
 # Every finding is fatal and shows where it happened. Leaks are checked input by
-# input by libFuzzer itself.
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# input by libFuzzer itself; not again as the process ends, where LeakSanitizer's
+# own tracer can fault among the library threads still running and would report
+# that as a crash of no input.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:leak_check_at_exit=0:allocator_may_return_null=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 common=(-timeout="$timeout" -print_final_stats=1)
 
